@@ -1,0 +1,104 @@
+#pragma once
+// Code callback lists: add, remove the most recent matching registration, invoke on a snapshot.
+// A registration may carry its owner's lifetime token; once the owner is gone it is skipped, so a
+// registration that outlives its owner can never call into freed memory.
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace dl {
+
+// Releases one registration when destroyed (or on reset()). Movable, not copyable.
+class Subscription {
+ public:
+  Subscription() = default;
+  Subscription(std::function<void()> release) : release_(std::move(release)) {}
+  Subscription(Subscription&& o) noexcept : release_(std::move(o.release_)) { o.release_ = nullptr; }
+  Subscription& operator=(Subscription&& o) noexcept {
+    if (this != &o) { reset(); release_ = std::move(o.release_); o.release_ = nullptr; }
+    return *this;
+  }
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
+  ~Subscription() { reset(); }
+  void reset() { if (release_) { auto r = std::move(release_); release_ = nullptr; r(); } }
+  bool active() const { return static_cast<bool>(release_); }
+
+ private:
+  std::function<void()> release_;
+};
+
+// Holds several subscriptions; components keep one and clear it when disabled or destroyed.
+class SubscriptionBag {
+ public:
+  void add(Subscription s) { subs_.push_back(std::move(s)); }
+  void clear() { subs_.clear(); }
+  size_t size() const { return subs_.size(); }
+ private:
+  std::vector<Subscription> subs_;
+};
+
+template <typename... Args>
+class CallbackList {
+ public:
+  using Fn = std::function<void(Args...)>;
+
+  CallbackList() : core_(std::make_shared<Core>()) {}
+  CallbackList(const CallbackList&) = delete;
+  CallbackList& operator=(const CallbackList&) = delete;
+
+  // owner + key identify "the same callback" for remove(); life (optional) guards against a dead owner.
+  Subscription add(Fn fn, const void* owner = nullptr, uintptr_t key = 0, std::weak_ptr<void> life = {}) {
+    uint64_t id = ++core_->nextId;
+    // A weak_ptr that never had an owner is ordered equal to an empty one: then nothing guards the call.
+    const std::weak_ptr<void> none;
+    bool guarded = life.owner_before(none) || none.owner_before(life);
+    core_->entries.push_back(Entry{id, owner, key, guarded, std::move(life), std::move(fn)});
+    std::weak_ptr<Core> weakCore = core_;
+    return Subscription([weakCore, id] {
+      if (auto c = weakCore.lock()) {
+        auto& e = c->entries;
+        e.erase(std::remove_if(e.begin(), e.end(), [id](const Entry& x) { return x.id == id; }), e.end());
+      }
+    });
+  }
+  // Removes the most recently added registration of (owner, key); absent ones are ignored.
+  bool remove(const void* owner, uintptr_t key = 0) {
+    auto& e = core_->entries;
+    for (auto it = e.rbegin(); it != e.rend(); ++it) {
+      if (it->owner == owner && it->key == key) { e.erase(std::next(it).base()); return true; }
+    }
+    return false;
+  }
+  // Calls every registration as the list stood when the call began; changes apply from the next call.
+  void invoke(Args... args) const {
+    if (core_->entries.empty()) return;
+    std::vector<Entry> snapshot = core_->entries;
+    for (auto& e : snapshot) {
+      if (e.guarded && e.life.expired()) continue;
+      if (e.fn) e.fn(args...);
+    }
+  }
+  size_t size() const { return core_->entries.size(); }
+  bool empty() const { return core_->entries.empty(); }
+  void clear() { core_->entries.clear(); }
+
+ private:
+  struct Entry {
+    uint64_t id;
+    const void* owner;
+    uintptr_t key;
+    bool guarded;
+    std::weak_ptr<void> life;
+    Fn fn;
+  };
+  struct Core {
+    std::vector<Entry> entries;
+    uint64_t nextId = 0;
+  };
+  std::shared_ptr<Core> core_;
+};
+
+}  // namespace dl

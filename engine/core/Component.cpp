@@ -1,0 +1,34 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Entity.h"
+
+namespace dl {
+
+const std::string& Component::entityName() const { return entity_->name(); }
+
+void Component::setEnabled(bool on) {
+  if (on == enabled_) return;
+  enabled_ = on;
+  if (!entity_ || !entity_->inScene_ || !created_ || isDestroyed() || !entity_->activeInHierarchy()) return;
+  if (on) Engine::current().enableComponent(*this);
+  else Engine::current().disableComponent(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !isDestroyed() && entity_ && entity_->activeInHierarchy();
+}
+
+RoutineHandle Component::startRoutine(Routine routine) {
+  if (!isActiveAndEnabled()) return RoutineHandle{};  // an inactive owner cannot run routines
+  return Engine::current().routines().start(std::move(routine), this);
+}
+void Component::stopRoutine(const RoutineHandle& h) { Engine::current().routines().stop(h); }
+void Component::stopAllRoutines() { Engine::current().routines().stopOwnedBy(this); }
+
+Engine& Component::engine() const { return Engine::current(); }
+const Time& Component::time() const { return Engine::current().time(); }
+
+void Component::destroy() { Engine::current().destroy(*this); }
+
+}  // namespace dl

@@ -1,0 +1,414 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+
+namespace dl {
+namespace {
+Engine* g_current = nullptr;
+
+void forSubtree(Entity& e, const std::function<void(Entity&)>& fn) {
+  fn(e);
+  auto kids = e.children();
+  for (auto* c : kids) forSubtree(*c, fn);
+}
+}  // namespace
+
+Engine::Engine() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+  persistent_->loaded_ = true;
+  g_current = this;
+}
+
+Engine::~Engine() {
+  // Tear down every scene with its hooks, then the modules.
+  for (auto& s : scenes_) unloadNow(*s);
+  unloadNow(*persistent_);
+  routines_.clear();
+  modules_.clear();
+  if (g_current == this) g_current = nullptr;
+}
+
+Engine& Engine::current() {
+  assert(g_current && "no engine is running");
+  return *g_current;
+}
+Engine* Engine::currentOrNull() { return g_current; }
+
+// ---------------------------------------------------------------- frame loop
+
+void Engine::runFrame(float unscaledDt) {
+  g_current = this;
+  if (unscaledDt < 0) unscaledDt = 0;
+  time_.unscaledDeltaTime = unscaledDt;
+  time_.deltaTime = std::min(unscaledDt, time_.maximumDeltaTime) * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.unscaledTime += unscaledDt;
+  ++time_.frameCount;
+
+  for (auto& m : modules_) m->onInput(*this);
+  runStarts();
+
+  accumulator_ += time_.deltaTime;
+  const double step = time_.fixedDeltaTime;
+  while (step > 0 && accumulator_ + 1e-9 >= step) {
+    time_.inFixedStep = true;
+    forEachLive([](Component& c) { c.fixedUpdate(); });
+    for (auto& m : modules_) m->onPhysicsStep(*this, time_.fixedDeltaTime);
+    time_.fixedTime += step;
+    accumulator_ -= step;
+    time_.inFixedStep = false;
+  }
+  runStarts();
+
+  forEachLive([](Component& c) { c.update(); });
+  routines_.resumeFrame();
+  for (auto& m : modules_) m->onTweens(*this, time_.deltaTime, unscaledDt);
+  forEachLive([](Component& c) { c.lateUpdate(); });
+  for (auto& m : modules_) m->onRender(*this);
+  routines_.resumeEndOfFrame();
+  safePoint();
+}
+
+void Engine::forEachLive(void (*call)(Component&)) {
+  const size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (c && c->started_ && !c->destroyed_) call(*c);
+  }
+}
+
+void Engine::runStarts() {
+  for (int guard = 0; guard < 16 && !startQueue_.empty(); ++guard) {
+    auto queue = std::move(startQueue_);
+    startQueue_.clear();
+    for (auto& h : queue) {
+      Component* c = h.get();
+      if (!c) continue;
+      c->startQueued_ = false;
+      if (c->started_ || !c->isActiveAndEnabled()) continue;
+      c->started_ = true;
+      c->onStart();
+    }
+  }
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Engine::place(Entity& root) {
+  forSubtree(root, [](Entity& e) { e.inScene_ = true; });
+  if (root.activeInHierarchy()) activateTree(root);
+}
+
+Entity* Engine::instantiateEmpty(const std::string& name, Scene* scene, Entity* parent) {
+  if (!scene) scene = parent ? parent->scene() : (scenes_.empty() ? persistent_.get() : scenes_.back().get());
+  Entity* e = scene->createEntity(name, parent);
+  place(*e);
+  return e;
+}
+
+void Engine::activateTree(Entity& e) {
+  if (!e.activeInHierarchy()) return;
+  for (size_t i = 0; i < e.components_.size(); ++i) {
+    Component& c = *e.components_[i];
+    if (c.destroyed_) continue;
+    if (!c.created_) { c.created_ = true; c.onCreate(); }
+    if (c.enabled_ && !c.live_ && !c.destroyed_ && e.activeInHierarchy()) enableComponent(c);
+  }
+  auto kids = e.children_;
+  for (auto* ch : kids)
+    if (ch->activeSelf_ && !ch->destroyed_) activateTree(*ch);
+}
+
+void Engine::deactivateTree(Entity& e) {
+  for (size_t i = 0; i < e.components_.size(); ++i)
+    if (e.components_[i]->live_) disableComponent(*e.components_[i]);
+  auto kids = e.children_;
+  for (auto* ch : kids) deactivateTree(*ch);
+}
+
+void Engine::enableComponent(Component& c) {
+  if (c.live_) return;
+  c.live_ = true;
+  c.slot_ = static_cast<int>(live_.size());
+  live_.push_back(&c);
+  ++liveCount_;
+  if (!c.started_ && !c.startQueued_) {
+    c.startQueued_ = true;
+    startQueue_.emplace_back(&c);
+  }
+  c.onEnable();
+}
+
+void Engine::disableComponent(Component& c) {
+  if (!c.live_) return;
+  c.live_ = false;
+  if (c.slot_ >= 0 && c.slot_ < static_cast<int>(live_.size()) && live_[c.slot_] == &c) live_[c.slot_] = nullptr;
+  c.slot_ = -1;
+  liveDirty_ = true;
+  --liveCount_;
+  routines_.stopOwnedBy(&c);
+  c.onDisable();
+}
+
+void Engine::compactLive() {
+  if (!liveDirty_) return;
+  size_t w = 0;
+  for (size_t r = 0; r < live_.size(); ++r) {
+    if (!live_[r]) continue;
+    live_[w] = live_[r];
+    live_[w]->slot_ = static_cast<int>(w);
+    ++w;
+  }
+  live_.resize(w);
+  liveDirty_ = false;
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Engine::markDestroyed(Entity& e) {
+  forSubtree(e, [this](Entity& x) {
+    x.destroyed_ = true;
+    for (auto& c : x.components_) {
+      c->destroyed_ = true;
+      routines_.stopOwnedBy(c.get());
+    }
+  });
+}
+
+void Engine::destroy(Entity& e) {
+  if (e.destroyed_) return;
+  markDestroyed(e);
+  destroyQueue_.push_back(e.shared_from_this());
+}
+
+void Engine::destroy(Component& c) {
+  if (c.destroyed_) return;
+  c.destroyed_ = true;
+  routines_.stopOwnedBy(&c);
+  destroyQueue_.push_back(c.shared_from_this());
+}
+
+void Engine::finishDestruction(Entity& e) {
+  std::vector<Entity*> order;
+  forSubtree(e, [&](Entity& x) { order.push_back(&x); });
+  for (auto* x : order)
+    for (size_t i = 0; i < x->components_.size(); ++i)
+      if (x->components_[i]->live_) disableComponent(*x->components_[i]);
+  for (auto* x : order)
+    for (size_t i = 0; i < x->components_.size(); ++i) {
+      Component& c = *x->components_[i];
+      if (c.created_) { c.created_ = false; c.onDestroy(); }
+    }
+  if (e.parent_) { e.parent_->removeChild(&e); e.parent_ = nullptr; }
+}
+
+void Engine::finishDestruction(Component& c) {
+  if (c.live_) disableComponent(c);
+  if (c.created_) { c.created_ = false; c.onDestroy(); }
+  if (Entity* e = c.entity_) {
+    auto& v = e->components_;
+    v.erase(std::remove_if(v.begin(), v.end(), [&](auto& p) { return p.get() == &c; }), v.end());
+  }
+}
+
+void Engine::safePoint() {
+  inSafePoint_ = true;
+  while (!destroyQueue_.empty()) {
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& obj : queue) {
+      if (auto* e = dynamic_cast<Entity*>(obj.get())) finishDestruction(*e);
+      else if (auto* c = dynamic_cast<Component*>(obj.get())) finishDestruction(*c);
+    }
+    auto sweep = [](Scene& s) {
+      std::erase_if(s.entities_, [](const std::shared_ptr<Entity>& e) { return e->destroyed_; });
+    };
+    for (auto& s : scenes_) sweep(*s);
+    sweep(*persistent_);
+  }
+  compactLive();
+  processSceneOps();
+  compactLive();
+  inSafePoint_ = false;
+}
+
+// ---------------------------------------------------------------- scenes
+
+int Engine::buildIndexOf(const std::string& name) const {
+  auto it = std::find(buildList_.begin(), buildList_.end(), name);
+  return it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
+}
+
+std::shared_ptr<AsyncOperation> Engine::loadSceneAsync(const std::string& name, LoadMode mode) {
+  auto op = std::make_shared<AsyncOperation>();
+  op->sceneName = name;
+  sceneOps_.push_back({name, mode, false, op, 0});
+  return op;
+}
+
+std::shared_ptr<AsyncOperation> Engine::unloadSceneAsync(const std::string& name) {
+  auto op = std::make_shared<AsyncOperation>();
+  op->sceneName = name;
+  sceneOps_.push_back({name, LoadMode::Additive, true, op, 0});
+  return op;
+}
+
+void Engine::processSceneOps() {
+  // A load reads its data in the first safe point and opens the scene in the next one.
+  auto ops = std::move(sceneOps_);
+  sceneOps_.clear();
+  std::vector<PendingScene> keep;
+  for (auto& p : ops) {
+    if (p.unload) {
+      Scene* s = scene(p.name);
+      if (s) unloadNow(*s);
+      else { p.op->failed = true; log::warn("Cannot unload scene '{}': it is not open", p.name); }
+      p.op->progress = 1;
+      p.op->isDone = true;
+      continue;
+    }
+    ++p.framesWaited;
+    if (p.framesWaited == 1) {
+      if (!source_ || !source_->hasScene(p.name)) {
+        log::error("Scene '{}' does not exist in the content", p.name);
+        p.op->failed = true;
+        p.op->isDone = true;
+        p.op->progress = 1;
+        continue;
+      }
+      p.op->progress = 0.5f;
+      keep.push_back(std::move(p));
+      continue;
+    }
+    bool ok = buildScene(p.name, p.mode);
+    p.op->failed = !ok;
+    p.op->progress = 1;
+    p.op->isDone = true;
+  }
+  for (auto& k : keep) sceneOps_.push_back(std::move(k));
+}
+
+bool Engine::loadSceneNow(const std::string& name, LoadMode mode) {
+  if (!source_ || !source_->hasScene(name)) {
+    log::error("Scene '{}' does not exist in the content", name);
+    return false;
+  }
+  return buildScene(name, mode);
+}
+
+bool Engine::buildScene(const std::string& name, LoadMode mode) {
+  if (mode == LoadMode::Single) {
+    while (!scenes_.empty()) unloadNow(*scenes_.front());
+  }
+  auto scene = std::make_unique<Scene>(name, buildIndexOf(name));
+  Scene& ref = *scene;
+  scenes_.push_back(std::move(scene));
+  if (!source_->build(name, ref)) {
+    log::error("Scene '{}' failed to load", name);
+    unloadNow(ref);
+    return false;
+  }
+  ref.loaded_ = true;
+  auto roots = ref.roots();
+  for (auto* r : roots) forSubtree(*r, [](Entity& e) { e.inScene_ = true; });
+  for (auto* r : roots)
+    if (!r->destroyed_ && r->activeInHierarchy()) activateTree(*r);
+  return true;
+}
+
+void Engine::unloadNow(Scene& s) {
+  s.unloading_ = true;
+  auto roots = s.roots();
+  for (auto* r : roots) markDestroyed(*r);
+  for (auto* r : roots) finishDestruction(*r);
+  for (auto& m : modules_) m->onSceneUnloaded(*this, s);
+  s.entities_.clear();
+  s.loaded_ = false;
+  if (&s == persistent_.get()) return;
+  std::erase_if(scenes_, [&](const std::unique_ptr<Scene>& p) { return p.get() == &s; });
+}
+
+Scene& Engine::createScene(const std::string& name) {
+  scenes_.push_back(std::make_unique<Scene>(name, buildIndexOf(name)));
+  scenes_.back()->loaded_ = true;
+  return *scenes_.back();
+}
+
+SceneInfo Engine::sceneByName(const std::string& name) const {
+  if (Scene* s = scene(name)) return {s->name(), s->buildIndex(), true};
+  return {};
+}
+
+int Engine::sceneCount() const { return static_cast<int>(openScenes().size()); }
+
+SceneInfo Engine::sceneAt(int index) const {
+  auto open = openScenes();
+  if (index < 0 || index >= static_cast<int>(open.size())) return {};
+  return {open[index]->name(), open[index]->buildIndex(), true};
+}
+
+std::vector<Scene*> Engine::openScenes() const {
+  std::vector<Scene*> out;
+  for (auto& s : scenes_)
+    if (s->loaded_ && !s->unloading_) out.push_back(s.get());
+  return out;
+}
+
+Scene* Engine::scene(const std::string& name) const {
+  for (auto& s : scenes_)
+    if (s->name() == name && s->loaded_ && !s->unloading_) return s.get();
+  return nullptr;
+}
+
+void Engine::keepAcrossLoads(Entity& e) {
+  Entity* root = e.root();
+  Scene* from = root->scene_;
+  if (!from || from == persistent_.get()) return;
+  std::vector<Entity*> subtree;
+  forSubtree(*root, [&](Entity& x) { subtree.push_back(&x); });
+  for (auto* x : subtree) {
+    auto it = std::find_if(from->entities_.begin(), from->entities_.end(), [&](auto& p) { return p.get() == x; });
+    if (it == from->entities_.end()) continue;
+    persistent_->entities_.push_back(*it);
+    from->entities_.erase(it);
+    x->scene_ = persistent_.get();
+  }
+}
+
+// ---------------------------------------------------------------- finding
+
+void Engine::forEachEntity(const std::function<void(Entity&)>& fn) const {
+  auto visit = [&](const Scene& s) {
+    for (size_t i = 0; i < s.entities_.size(); ++i)
+      if (!s.entities_[i]->destroyed_) fn(*s.entities_[i]);
+  };
+  for (auto& s : scenes_)
+    if (!s->unloading_) visit(*s);
+  visit(*persistent_);
+}
+
+Entity* Engine::findWithTag(const std::string& tag) const {
+  Entity* found = nullptr;
+  forEachEntity([&](Entity& e) {
+    if (!found && e.tag() == tag && e.activeInHierarchy()) found = &e;
+  });
+  return found;
+}
+
+std::vector<Entity*> Engine::findAllWithTag(const std::string& tag) const {
+  std::vector<Entity*> out;
+  forEachEntity([&](Entity& e) {
+    if (e.tag() == tag && e.activeInHierarchy()) out.push_back(&e);
+  });
+  return out;
+}
+
+Entity* Engine::findByPath(const std::string& path) const {
+  for (auto& s : scenes_)
+    if (auto* e = s->find(path)) return e;
+  return persistent_->find(path);
+}
+
+}  // namespace dl

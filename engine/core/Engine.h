@@ -1,0 +1,172 @@
+#pragma once
+// The engine: open scenes, time, the frame loop, routines and the modules (physics, input, tweens,
+// rendering, audio) that plug into it.
+//
+// Order within one frame (tested with a recording component, tests/engine/core):
+//   1. input                      (modules' onInput)
+//   2. first-run hooks            (onStart of components enabled since the last frame)
+//   3. physics steps, while the scaled-time accumulator holds a fixed step; each step:
+//        fixedUpdate hooks -> the physics world's step -> buffered contact hooks (modules' onPhysicsStep)
+//   4. every-frame hooks          (update)
+//   5. routines resumed           (NextFrame, WaitSeconds, WaitRealSeconds, WaitUntil)
+//   6. tweens                     (modules' onTweens)
+//   7. after-frame hooks          (lateUpdate)
+//   8. render                     (modules' onRender)
+//   9. end-of-frame routines      (EndOfFrame)
+//  10. safe point: deferred destruction, then scene loads and unloads that were asked for
+// Hooks are called in the order components were enabled. Components enabled during a frame take part
+// from the next frame; destroyed ones stop taking part at once.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace dl {
+
+class Engine;
+
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+  virtual void onInput(Engine&) {}
+  virtual void onPhysicsStep(Engine&, float dt) {}
+  virtual void onTweens(Engine&, float scaledDt, float unscaledDt) {}
+  virtual void onRender(Engine&) {}
+  virtual void onSceneUnloaded(Engine&, Scene&) {}
+};
+
+enum class LoadMode { Single, Additive };
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();
+  static Engine* currentOrNull();
+
+  // --- frame loop
+  void runFrame(float unscaledDt);
+  const Time& time() const { return time_; }
+  Time& mutableTime() { return time_; }
+  void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+  bool quitRequested() const { return quit_; }
+  void requestQuit() { quit_ = true; }
+
+  // --- modules (owned; called in the order they were added)
+  template <typename T, typename... A> T& addModule(A&&... args) {
+    auto m = std::make_unique<T>(std::forward<A>(args)...);
+    T& ref = *m;
+    modules_.push_back(std::move(m));
+    moduleIndex_[std::type_index(typeid(T))] = &ref;
+    return ref;
+  }
+  template <typename T> T* module() const {
+    auto it = moduleIndex_.find(std::type_index(typeid(T)));
+    return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // --- scenes
+  void setSceneSource(SceneSource* src) { source_ = src; }
+  void setBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+  const std::vector<std::string>& buildList() const { return buildList_; }
+  int buildIndexOf(const std::string& name) const;
+  std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name, LoadMode mode);
+  std::shared_ptr<AsyncOperation> unloadSceneAsync(const std::string& name);
+  // Loads at once (start-up, tests); false if the scene does not exist or failed to load.
+  bool loadSceneNow(const std::string& name, LoadMode mode = LoadMode::Single);
+  SceneInfo sceneByName(const std::string& name) const;
+  int sceneCount() const;                 // open scenes, without the persistent one
+  SceneInfo sceneAt(int index) const;
+  std::vector<Scene*> openScenes() const; // without the persistent one
+  Scene* scene(const std::string& name) const;
+  Scene& persistentScene() { return *persistent_; }
+  Scene& createScene(const std::string& name);  // an empty open scene (tests, tools)
+  void keepAcrossLoads(Entity& e);        // moves the entity's root to the persistent scene
+
+  // Joins a detached entity tree to the lifecycle of its scene (created/enabled hooks now).
+  void place(Entity& root);
+  Entity* instantiateEmpty(const std::string& name, Scene* scene = nullptr, Entity* parent = nullptr);
+
+  // --- finding (open scenes and the persistent one; active entities unless asked)
+  Entity* findWithTag(const std::string& tag) const;
+  std::vector<Entity*> findAllWithTag(const std::string& tag) const;
+  Entity* findByPath(const std::string& path) const;
+  template <typename T> T* findComponent(bool includeInactive = false) const {
+    T* found = nullptr;
+    forEachEntity([&](Entity& e) {
+      if (found || (!includeInactive && !e.activeInHierarchy())) return;
+      found = e.getComponent<T>();
+    });
+    return found;
+  }
+  template <typename T> std::vector<T*> findComponents(bool includeInactive = false) const {
+    std::vector<T*> out;
+    forEachEntity([&](Entity& e) {
+      if (!includeInactive && !e.activeInHierarchy()) return;
+      for (auto* c : e.getComponents<T>()) out.push_back(c);
+    });
+    return out;
+  }
+  void forEachEntity(const std::function<void(Entity&)>& fn) const;
+
+  // --- destruction (deferred to the safe point)
+  void destroy(Entity& e);
+  void destroy(Component& c);
+
+  RoutineRunner& routines() { return routines_; }
+  size_t liveComponentCount() const { return liveCount_; }
+
+  // Called by Entity/Component; not for game code.
+  void activateTree(Entity& e);
+  void deactivateTree(Entity& e);
+  void enableComponent(Component& c);
+  void disableComponent(Component& c);
+
+ private:
+  struct PendingScene {
+    std::string name;
+    LoadMode mode;
+    bool unload = false;
+    std::shared_ptr<AsyncOperation> op;
+    int framesWaited = 0;
+  };
+  void runStarts();
+  void forEachLive(void (*call)(Component&));
+  void safePoint();
+  void finishDestruction(Entity& e);
+  void finishDestruction(Component& c);
+  void processSceneOps();
+  bool buildScene(const std::string& name, LoadMode mode);
+  void unloadNow(Scene& s);
+  void compactLive();
+  void markDestroyed(Entity& e);
+
+  Time time_;
+  double accumulator_ = 0;
+  bool quit_ = false;
+  bool inSafePoint_ = false;
+  std::vector<std::unique_ptr<EngineModule>> modules_;
+  std::unordered_map<std::type_index, EngineModule*> moduleIndex_;
+  SceneSource* source_ = nullptr;
+  std::vector<std::string> buildList_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  std::unique_ptr<Scene> persistent_;
+  std::vector<PendingScene> sceneOps_;
+  std::vector<Component*> live_;
+  size_t liveCount_ = 0;
+  bool liveDirty_ = false;
+  std::vector<Handle<Component>> startQueue_;
+  std::vector<std::shared_ptr<Object>> destroyQueue_;
+  RoutineRunner routines_;
+};
+
+}  // namespace dl

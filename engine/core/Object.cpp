@@ -1,0 +1,8 @@
+#include "engine/core/Object.h"
+
+namespace dl {
+const std::string& Object::typeName() const {
+  static const std::string none;
+  return none;
+}
+}  // namespace dl

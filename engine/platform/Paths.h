@@ -1,0 +1,20 @@
+#pragma once
+// Where the game's files live: the per-user data folder (saved data) and the content folder (read-only data).
+#include <filesystem>
+#include <string_view>
+
+namespace dl {
+
+// `$XDG_DATA_HOME/dashline` when that variable holds an absolute path, else `~/.local/share/dashline`
+// (home from $HOME, then the password database), else `./dashline-data`. Does not create the folder.
+std::filesystem::path defaultDataDir();
+
+// The process-wide content folder; "content" (relative to the working directory) until set.
+const std::filesystem::path& contentRoot();
+void setContentRoot(const std::filesystem::path& root);
+
+// First existing folder of ./content, <exe dir>/../../content, <exe dir>/../content (the executable's
+// folder from argv0, or /proc/self/exe when argv0 has no folder part). Returns "content" when none exists.
+std::filesystem::path findContentRoot(std::string_view argv0);
+
+}  // namespace dl
