@@ -14,8 +14,6 @@ class Object : public std::enable_shared_from_this<Object> {
   bool isDestroyed() const { return destroyed_; }
   // Token for weak holders (tweens, callback lists): expires when the object is freed.
   std::weak_ptr<void> lifetime() { return weak_from_this(); }
-  // Name of the registered type ("FloatVariable", "Transform"...); empty for unregistered classes.
-  virtual const std::string& typeName() const;
 
  protected:
   friend class Engine;

@@ -57,7 +57,7 @@ std::string timestamp() {
   return fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", d.year, d.month, d.day, d.hour, d.minute, d.second);
 }
 
-bool exists(const fs::path& p) {
+bool pathExists(const fs::path& p) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(p, ec));
 }
@@ -66,7 +66,7 @@ bool exists(const fs::path& p) {
 bool moveAside(const fs::path& path, fs::path& aside, std::string& why) {
   std::string base = path.string() + ".damaged-" + timestamp();
   aside = base;
-  for (int n = 2; exists(aside) || exists(aside.string() + "-wal"); ++n) aside = base + "-" + std::to_string(n);
+  for (int n = 2; pathExists(aside) || pathExists(aside.string() + "-wal"); ++n) aside = base + "-" + std::to_string(n);
   std::error_code ec;
   fs::rename(path, aside, ec);
   if (ec) {
@@ -75,7 +75,7 @@ bool moveAside(const fs::path& path, fs::path& aside, std::string& why) {
   }
   for (const char* suffix : {"-wal", "-shm", "-journal"}) {
     fs::path side = path.string() + suffix;
-    if (exists(side)) fs::rename(side, aside.string() + suffix, ec);
+    if (pathExists(side)) fs::rename(side, aside.string() + suffix, ec);
   }
   return true;
 }

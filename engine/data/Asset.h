@@ -1,0 +1,15 @@
+#pragma once
+// Data assets: named objects loaded from content/assets, one instance per name for the whole run.
+#include "engine/core/Object.h"
+
+namespace dl {
+
+class Asset : public Object {
+ public:
+  // After every asset is loaded and its fields are set (all references resolve by then).
+  virtual void onLoaded() {}
+  // Text form used by reports and value displays.
+  virtual std::string toString() const { return name(); }
+};
+
+}  // namespace dl

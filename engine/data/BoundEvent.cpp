@@ -1,0 +1,147 @@
+#include "engine/data/BoundEvent.h"
+
+#include "engine/data/AssetDatabase.h"
+
+namespace dl {
+
+Object* BoundCall::resolve() const {
+  return std::visit([](auto&& t) -> Object* {
+    using T = std::decay_t<decltype(t)>;
+    if constexpr (std::is_same_v<T, std::monostate>) return nullptr;
+    else if constexpr (std::is_same_v<T, Asset*>) return t;
+    else return t.get();
+  }, target);
+}
+
+void BoundEventBase::invokeWith(const BoundArg& eventArg) const {
+  if (calls_.empty()) return;
+  std::vector<BoundCall> snapshot = calls_;
+  for (auto& c : snapshot) {
+    Object* obj = c.resolve();
+    if (!obj || !c.method) continue;
+    c.method->invoke(*obj, c.dynamic ? eventArg : c.fixed);
+  }
+}
+
+namespace detail {
+
+static BoundArg objectFromJson(const json& j) {
+  if (j.is_null()) return BoundArg{};
+  if (j.is_boolean()) return std::any(j.get<bool>());
+  if (j.is_number_integer()) return std::any(j.get<int>());
+  if (j.is_number()) return std::any(j.get<float>());
+  if (j.is_string()) return std::any(j.get<std::string>());
+  return BoundArg{};
+}
+
+void readBoundEvent(BoundEventBase& out, const json& j, LoadContext& ctx, const std::string& path, ArgKind eventArg) {
+  out.clear();
+  if (j.is_null()) return;
+  if (!j.is_array()) { ctx.error(path, "expected a list of calls, found " + describe(j)); return; }
+  for (size_t i = 0; i < j.size(); ++i) {
+    const json& e = j[i];
+    std::string p = path + "/" + std::to_string(i);
+    if (!e.is_object() || !e.contains("target") || !e["target"].is_string() || !e.contains("method") || !e["method"].is_string()) {
+      ctx.error(p, "a call needs \"target\" and \"method\" texts");
+      continue;
+    }
+    for (auto it = e.begin(); it != e.end(); ++it)
+      if (it.key() != "target" && it.key() != "method" && it.key() != "arg" && it.key() != "dynamic")
+        ctx.error(p + "/" + it.key(), "unknown key");
+    std::string target = e["target"].get<std::string>();
+    std::string method = e["method"].get<std::string>();
+    bool dynamic = e.value("dynamic", false);
+    json arg = e.contains("arg") ? e["arg"] : json();
+    BoundEventBase* list = &out;
+    size_t slot = out.size();
+    out.addCall(BoundCall{});  // keeps design order even though resolution happens later
+    LoadContext c = ctx;
+    ctx.later([=]() mutable {
+      auto& reg = TypeRegistry::instance();
+      BoundCall call;
+      const TypeInfo* type = nullptr;
+      if (!target.empty() && target[0] == '@') {
+        Asset* a = findAsset(c, target);
+        if (!a) { c.error(p + "/target", "unknown asset '" + target + "'"); return; }
+        call.target = a;
+        type = reg.typeOf(*a);
+      } else {
+        auto [ep, tn] = splitComponentRef(target);
+        Entity* ent = c.resolveEntity(ep);
+        if (!ent) { c.error(p + "/target", "no entity at '" + ep + "'"); return; }
+        if (tn.empty()) {
+          call.target = Handle<Entity>(ent);
+          type = reg.find("Entity");
+        } else {
+          Component* comp = findComponentOn(ent, tn);
+          if (!comp) { c.error(p + "/target", "entity '" + ep + "' has no component " + tn); return; }
+          call.target = Handle<Component>(comp);
+          type = reg.typeOf(*comp);
+        }
+      }
+      if (!type) { c.error(p + "/target", "the target's type is not registered"); return; }
+      const MethodInfo* m = reg.findMethod(*type, method);
+      if (!m) { c.error(p + "/method", "type " + type->name + " has no bindable operation '" + method + "'"); return; }
+      call.method = m;
+      call.dynamic = dynamic;
+      if (dynamic) {
+        if (eventArg == ArgKind::None && m->kind != ArgKind::None) {
+          c.error(p + "/dynamic", "this list has no argument to pass to '" + method + "'");
+          return;
+        }
+      } else if (m->kind != ArgKind::None) {
+        switch (m->kind) {
+          case ArgKind::Asset:
+            if (arg.is_string() && !arg.get<std::string>().empty()) {
+              Asset* a = findAsset(c, arg.get<std::string>());
+              if (!a) { c.error(p + "/arg", "unknown asset '" + arg.get<std::string>() + "'"); return; }
+              call.fixed = a;
+            } else call.fixed = static_cast<Asset*>(nullptr);
+            break;
+          case ArgKind::Entity:
+            if (arg.is_string()) {
+              Entity* ae = c.resolveEntity(arg.get<std::string>());
+              if (!ae) { c.error(p + "/arg", "no entity at '" + arg.get<std::string>() + "'"); return; }
+              call.fixed = Handle<Entity>(ae);
+            }
+            break;
+          case ArgKind::Component:
+            if (arg.is_string()) {
+              auto [ep, tn] = splitComponentRef(arg.get<std::string>());
+              Entity* ae = c.resolveEntity(ep);
+              Component* comp = ae ? (tn.empty() ? (ae->components().empty() ? nullptr : ae->components()[0].get()) : findComponentOn(ae, tn)) : nullptr;
+              if (!comp) { c.error(p + "/arg", "no component at '" + arg.get<std::string>() + "'"); return; }
+              call.fixed = Handle<Component>(comp);
+            }
+            break;
+          case ArgKind::Object: call.fixed = objectFromJson(arg); break;
+          default:
+            if (!m->parseFixed) break;
+            if (arg.is_null()) { c.error(p + "/arg", "'" + method + "' needs an argument"); return; }
+            m->parseFixed(arg, c, p + "/arg", call.fixed);
+            break;
+        }
+      }
+      list->setCall(slot, std::move(call));
+    });
+  }
+}
+
+json writeBoundEvent(const BoundEventBase& e) {
+  json a = json::array();
+  auto& reg = TypeRegistry::instance();
+  for (auto& c : e.calls()) {
+    json o;
+    Object* t = c.resolve();
+    if (auto* as = dynamic_cast<Asset*>(t)) o["target"] = "@" + as->name();
+    else if (auto* en = dynamic_cast<Entity*>(t)) o["target"] = en->path();
+    else if (auto* co = dynamic_cast<Component*>(t)) o["target"] = co->entity().path() + ":" + reg.nameOf(*co);
+    if (c.method) o["method"] = c.method->name;
+    if (c.dynamic) o["dynamic"] = true;
+    a.push_back(o);
+  }
+  return a;
+}
+
+}  // namespace detail
+}  // namespace dl

@@ -1,0 +1,232 @@
+#pragma once
+// How each field type reads from and writes to JSON. References: assets as "@Name", entities by path
+// ("Root/Child", "./Child", "."), components as "path" or "path:Type", templates by name.
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/data/Asset.h"
+#include "engine/data/LoadContext.h"
+
+namespace dl {
+
+using json = nlohmann::json;
+
+template <typename T, typename Enable = void> struct FieldCodec;  // unsupported types fail to compile
+
+// Names of an enum's values, in value order from 0 (or explicit values). Declare with DL_ENUM.
+template <typename E> struct EnumNames {
+  static std::vector<std::pair<std::string, int>>& list() { static std::vector<std::pair<std::string, int>> l; return l; }
+};
+#define DL_ENUM(E, ...)                                                         \
+  static const bool DL_DETAIL_ENUM_CAT(dlEnum_, __LINE__) = [] {                \
+    int i = 0;                                                                  \
+    for (const char* n : {__VA_ARGS__}) ::dl::EnumNames<E>::list().push_back({n, i++}); \
+    return true;                                                                \
+  }()
+#define DL_DETAIL_ENUM_CAT2(a, b) a##b
+#define DL_DETAIL_ENUM_CAT(a, b) DL_DETAIL_ENUM_CAT2(a, b)
+
+namespace detail {
+std::string describe(const json& j);
+Asset* findAsset(const LoadContext& ctx, const std::string& name);
+Component* findComponentOn(Entity* e, const std::string& typeName);
+// "path:Type" -> {path, Type}
+std::pair<std::string, std::string> splitComponentRef(const std::string& ref);
+std::string entityRefText(const Entity* e);
+}  // namespace detail
+
+template <> struct FieldCodec<bool> {
+  static void read(bool& out, const json& j, LoadContext& ctx, const std::string& path) {
+    if (j.is_boolean()) out = j.get<bool>();
+    else if (j.is_number_integer()) out = j.get<int>() != 0;
+    else ctx.error(path, "expected a boolean, found " + detail::describe(j));
+  }
+  static json write(bool v) { return v; }
+};
+
+template <typename T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  static void read(T& out, const json& j, LoadContext& ctx, const std::string& path) {
+    if (j.is_number_integer()) out = j.get<T>();
+    else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>()))) out = static_cast<T>(j.get<double>());
+    else ctx.error(path, "expected an integer, found " + detail::describe(j));
+  }
+  static json write(T v) { return v; }
+};
+
+template <typename T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static void read(T& out, const json& j, LoadContext& ctx, const std::string& path) {
+    if (j.is_number()) out = j.get<T>();
+    else ctx.error(path, "expected a number, found " + detail::describe(j));
+  }
+  static json write(T v) { return v; }
+};
+
+template <> struct FieldCodec<std::string> {
+  static void read(std::string& out, const json& j, LoadContext& ctx, const std::string& path) {
+    if (j.is_string()) out = j.get<std::string>();
+    else if (j.is_null()) out.clear();
+    else ctx.error(path, "expected a text, found " + detail::describe(j));
+  }
+  static json write(const std::string& v) { return v; }
+};
+
+template <typename E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static void read(E& out, const json& j, LoadContext& ctx, const std::string& path) {
+    if (j.is_number_integer()) { out = static_cast<E>(j.get<int>()); return; }
+    if (j.is_string()) {
+      for (auto& [n, v] : EnumNames<E>::list())
+        if (n == j.get<std::string>()) { out = static_cast<E>(v); return; }
+      ctx.error(path, "unknown value '" + j.get<std::string>() + "'");
+      return;
+    }
+    ctx.error(path, "expected a value name or number, found " + detail::describe(j));
+  }
+  static json write(E v) {
+    for (auto& [n, x] : EnumNames<E>::list())
+      if (x == static_cast<int>(v)) return n;
+    return static_cast<int>(v);
+  }
+};
+
+void readFloats(float* out, int n, const json& j, LoadContext& ctx, const std::string& path, const char* names);
+
+template <> struct FieldCodec<Vec2> {
+  static void read(Vec2& v, const json& j, LoadContext& ctx, const std::string& p) { readFloats(&v.x, 2, j, ctx, p, "xy"); }
+  static json write(Vec2 v) { return json::array({v.x, v.y}); }
+};
+template <> struct FieldCodec<Vec3> {
+  static void read(Vec3& v, const json& j, LoadContext& ctx, const std::string& p) { readFloats(&v.x, 3, j, ctx, p, "xyz"); }
+  static json write(Vec3 v) { return json::array({v.x, v.y, v.z}); }
+};
+template <> struct FieldCodec<Quat> {
+  static void read(Quat& v, const json& j, LoadContext& ctx, const std::string& p) {
+    if (j.is_number()) { v = Quat::fromZ(j.get<float>()); return; }  // a plain number is a z angle
+    readFloats(&v.x, 4, j, ctx, p, "xyzw");
+  }
+  static json write(Quat v) { return json::array({v.x, v.y, v.z, v.w}); }
+};
+template <> struct FieldCodec<Color> {
+  static void read(Color& c, const json& j, LoadContext& ctx, const std::string& p);  // [r,g,b,a] or "#rrggbb[aa]"
+  static json write(Color c) { return json::array({c.r, c.g, c.b, c.a}); }
+};
+
+// Asset references.
+template <typename T> struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+  static void read(T*& out, const json& j, LoadContext& ctx, const std::string& path) {
+    if (j.is_null()) { out = nullptr; return; }
+    if (!j.is_string()) { ctx.error(path, "expected an asset reference \"@Name\", found " + detail::describe(j)); return; }
+    std::string name = j.get<std::string>();
+    if (name.empty()) { out = nullptr; return; }
+    Asset* a = detail::findAsset(ctx, name);
+    if (!a) { ctx.error(path, "unknown asset '" + name + "'"); return; }
+    out = dynamic_cast<T*>(a);
+    if (!out) ctx.error(path, "asset '" + name + "' is not of the expected type");
+  }
+  static json write(const T* v) { return v ? json("@" + v->name()) : json(nullptr); }
+};
+
+// Entity references, resolved once the whole document exists.
+template <> struct FieldCodec<Handle<Entity>> {
+  static void read(Handle<Entity>& out, const json& j, LoadContext& ctx, const std::string& path) {
+    if (j.is_null()) { out = nullptr; return; }
+    if (!j.is_string()) { ctx.error(path, "expected an entity path, found " + detail::describe(j)); return; }
+    std::string ref = j.get<std::string>();
+    if (ref.empty()) { out = nullptr; return; }
+    Handle<Entity>* target = &out;
+    LoadContext c = ctx;
+    ctx.later([target, ref, c, path] {
+      Entity* e = c.resolveEntity(ref);
+      if (!e) c.error(path, "no entity at '" + ref + "'");
+      else target->reset(e);
+    });
+  }
+  static json write(const Handle<Entity>& v) { return v.get() ? json(detail::entityRefText(v.get())) : json(nullptr); }
+};
+
+// Component references: "path" (the first component of the field's type there) or "path:Type".
+template <typename T> struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static void read(Handle<T>& out, const json& j, LoadContext& ctx, const std::string& path) {
+    if (j.is_null()) { out = nullptr; return; }
+    if (!j.is_string()) { ctx.error(path, "expected a component reference \"path:Type\", found " + detail::describe(j)); return; }
+    std::string ref = j.get<std::string>();
+    if (ref.empty()) { out = nullptr; return; }
+    Handle<T>* target = &out;
+    LoadContext c = ctx;
+    ctx.later([target, ref, c, path] {
+      auto [ep, type] = detail::splitComponentRef(ref);
+      Entity* e = c.resolveEntity(ep);
+      if (!e) { c.error(path, "no entity at '" + ep + "'"); return; }
+      T* comp = nullptr;
+      if (type.empty()) comp = e->getComponent<T>();
+      else comp = dynamic_cast<T*>(detail::findComponentOn(e, type));
+      if (!comp) c.error(path, "entity '" + ep + "' has no component " + (type.empty() ? std::string("of the field's type") : type));
+      else target->reset(comp);
+    });
+  }
+  static json write(const Handle<T>& v) { return v.get() ? json(detail::entityRefText(v.get()->entityPtr())) : json(nullptr); }
+};
+
+template <typename T> struct FieldCodec<std::vector<T>> {
+  static void read(std::vector<T>& out, const json& j, LoadContext& ctx, const std::string& path) {
+    if (!j.is_array()) { ctx.error(path, "expected a list, found " + detail::describe(j)); return; }
+    out.clear();
+    out.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::read(out[i], j[i], ctx, path + "/" + std::to_string(i));
+  }
+  static json write(const std::vector<T>& v) {
+    json a = json::array();
+    for (auto& x : v) a.push_back(FieldCodec<T>::write(x));
+    return a;
+  }
+};
+
+// A reference to an entity template (content/templates/<name>.json).
+struct TemplateRef {
+  std::string name;
+  bool valid() const { return !name.empty(); }
+};
+template <> struct FieldCodec<TemplateRef> {
+  static void read(TemplateRef& out, const json& j, LoadContext& ctx, const std::string& path);
+  static json write(const TemplateRef& v) { return v.name.empty() ? json(nullptr) : json(v.name); }
+};
+
+// Plain records with their own fields: give the struct a static `fields()` returning a
+// std::vector<RecordField<T>> (see RecordField below).
+template <typename T> struct RecordField {
+  std::string name;
+  std::function<void(T&, const json&, LoadContext&, const std::string&)> read;
+  std::function<json(const T&)> write;
+  template <typename M> static RecordField make(const std::string& n, M T::*m) {
+    return {n, [m](T& o, const json& j, LoadContext& c, const std::string& p) { FieldCodec<M>::read(o.*m, j, c, p); },
+            [m](const T& o) { return FieldCodec<M>::write(o.*m); }};
+  }
+};
+template <typename T> struct FieldCodec<T, std::void_t<decltype(T::fields())>> {
+  static void read(T& out, const json& j, LoadContext& ctx, const std::string& path) {
+    if (!j.is_object()) { ctx.error(path, "expected an object, found " + detail::describe(j)); return; }
+    static const auto fs = T::fields();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      bool found = false;
+      for (auto& f : fs)
+        if (f.name == it.key()) { f.read(out, it.value(), ctx, path + "/" + it.key()); found = true; break; }
+      if (!found) ctx.error(path + "/" + it.key(), "unknown field");
+    }
+  }
+  static json write(const T& v) {
+    json o = json::object();
+    static const auto fs = T::fields();
+    for (auto& f : fs) o[f.name] = f.write(v);
+    return o;
+  }
+};
+
+}  // namespace dl

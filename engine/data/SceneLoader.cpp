@@ -1,0 +1,328 @@
+#include "engine/data/SceneLoader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/TypeRegistry.h"
+
+namespace dl {
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kMaxTemplateDepth = 16;
+
+bool readFile(const fs::path& p, std::string& out) {
+  std::ifstream in(p);
+  if (!in) return false;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+void runDeferred(std::vector<std::function<void()>>& d) {
+  for (size_t i = 0; i < d.size(); ++i) d[i]();  // may grow while running
+  d.clear();
+}
+}  // namespace
+
+SceneLoader& SceneLoader::instance() {
+  static SceneLoader l;
+  return l;
+}
+
+void SceneLoader::setContentRoot(const fs::path& root) {
+  root_ = root;
+  templateCache_.clear();
+  templateFiles_.clear();
+}
+
+int SceneLoader::layerIndex(const std::string& name) const {
+  for (size_t i = 0; i < layers_.size(); ++i)
+    if (layers_[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+bool SceneLoader::hasScene(const std::string& name) const {
+  std::error_code ec;
+  return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
+         fs::is_regular_file(root_ / "scenes" / (name + ".json"), ec);
+}
+
+std::vector<std::string> SceneLoader::sceneNames() const {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator(root_ / "scenes", ec))
+    if (e.path().extension() == ".json" && e.path().stem() != "build") out.push_back(e.path().stem().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> SceneLoader::templateNames() const {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (auto& e : fs::recursive_directory_iterator(root_ / "templates", ec))
+    if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
+  for (auto& [n, t] : templateFiles_)
+    if (t.empty() && std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool SceneLoader::build(const std::string& name, Scene& scene) {
+  std::string text;
+  fs::path p = root_ / "scenes" / (name + ".json");
+  if (!readFile(p, text)) {
+    log::error("Cannot read scene file {}", p.string());
+    return false;
+  }
+  return buildFromText("scenes/" + name + ".json", text, scene);
+}
+
+bool SceneLoader::buildFromText(const std::string& file, const std::string& text, Scene& scene,
+                                std::vector<std::string>* errorsOut) {
+  std::vector<std::string> errors;
+  std::vector<std::function<void()>> deferred;
+  LoadContext ctx;
+  ctx.file = file;
+  ctx.assets = &AssetDatabase::instance();
+  ctx.scene = &scene;
+  ctx.errors = &errors;
+  ctx.deferred = &deferred;
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const std::exception& e) {
+    ctx.error("/", std::string("not valid JSON: ") + e.what());
+    if (errorsOut) *errorsOut = errors;
+    return false;
+  }
+  if (!doc.is_object() || !doc.contains("entities") || !doc["entities"].is_array()) {
+    ctx.error("/", "a scene needs an \"entities\" list");
+    if (errorsOut) *errorsOut = errors;
+    return false;
+  }
+  for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (it.key() != "entities" && it.key() != "description") ctx.error("/" + it.key(), "unknown key");
+  auto& list = doc["entities"];
+  for (size_t i = 0; i < list.size(); ++i) buildEntity(list[i], scene, nullptr, ctx, "/entities/" + std::to_string(i), 0);
+  runDeferred(deferred);
+  if (errorsOut) *errorsOut = errors;
+  return errors.empty();
+}
+
+bool SceneLoader::hasTemplate(const std::string& name) const {
+  if (templateFiles_.count(name)) return true;
+  std::error_code ec;
+  if (name.empty() || name.find("..") != std::string::npos) return false;
+  if (fs::is_regular_file(root_ / "templates" / (name + ".json"), ec)) return true;
+  for (auto& e : fs::recursive_directory_iterator(root_ / "templates", ec))
+    if (e.path().stem() == name && e.path().extension() == ".json") return true;
+  return false;
+}
+
+void SceneLoader::addTemplateText(const std::string& name, const std::string& text) {
+  templateFiles_[name] = "";
+  try {
+    templateCache_[name] = json::parse(text);
+  } catch (const std::exception& e) {
+    log::error("templates/{}.json: /: not valid JSON: {}", name, e.what());
+    templateCache_[name] = json();
+  }
+}
+
+const json* SceneLoader::templateJson(const std::string& name, std::string* error) {
+  auto it = templateCache_.find(name);
+  if (it != templateCache_.end()) return it->second.is_null() ? nullptr : &it->second;
+  fs::path p = root_ / "templates" / (name + ".json");
+  std::error_code ec;
+  if (!fs::is_regular_file(p, ec)) {
+    for (auto& e : fs::recursive_directory_iterator(root_ / "templates", ec))
+      if (e.path().stem() == name && e.path().extension() == ".json") { p = e.path(); break; }
+  }
+  std::string text;
+  if (name.find("..") != std::string::npos || !readFile(p, text)) {
+    *error = "unknown template '" + name + "'";
+    return nullptr;
+  }
+  try {
+    templateCache_[name] = json::parse(text);
+  } catch (const std::exception& e) {
+    *error = "template '" + name + "' is not valid JSON: " + e.what();
+    templateCache_[name] = json();
+    return nullptr;
+  }
+  templateFiles_[name] = p.string();
+  return &templateCache_[name];
+}
+
+Entity* SceneLoader::buildTemplate(const std::string& name, Scene& scene, Entity* parent,
+                                   std::vector<std::string>* errorsOut) {
+  std::vector<std::string> errors;
+  std::vector<std::function<void()>> deferred;
+  LoadContext ctx;
+  ctx.file = "templates/" + name + ".json";
+  ctx.assets = &AssetDatabase::instance();
+  ctx.scene = &scene;
+  ctx.errors = &errors;
+  ctx.deferred = &deferred;
+  json ref = {{"template", name}};
+  Entity* e = buildEntity(ref, scene, parent, ctx, "", 0);
+  runDeferred(deferred);
+  if (errorsOut) *errorsOut = errors;
+  return e;
+}
+
+Entity* SceneLoader::buildEntity(const json& j, Scene& scene, Entity* parent, LoadContext& ctx,
+                                 const std::string& path, int depth) {
+  if (!j.is_object()) {
+    ctx.error(path, "an entity must be an object");
+    return nullptr;
+  }
+  static const std::vector<std::string> keys = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                                                "components", "children", "template", "overrides", "keepAcrossLoads"};
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (std::find(keys.begin(), keys.end(), it.key()) == keys.end()) ctx.error(path + "/" + it.key(), "unknown key");
+
+  Entity* e = nullptr;
+  if (j.contains("template")) {
+    if (!j["template"].is_string()) { ctx.error(path + "/template", "expected a template name"); return nullptr; }
+    std::string tname = j["template"].get<std::string>();
+    if (depth > kMaxTemplateDepth) { ctx.error(path + "/template", "templates nest too deep (a cycle?)"); return nullptr; }
+    std::string err;
+    const json* tj = templateJson(tname, &err);
+    if (!tj) { ctx.error(path + "/template", err); return nullptr; }
+    // The template's own references resolve inside the template, from its root.
+    LoadContext tctx = ctx;
+    tctx.file = "templates/" + tname + ".json";
+    tctx.scene = nullptr;
+    tctx.documentRoot = nullptr;
+    e = buildEntity(*tj, scene, parent, tctx, "", depth + 1);
+    if (!e) return nullptr;
+  } else {
+    e = scene.createEntity(j.value("name", std::string("Entity")), parent);
+  }
+  if (!ctx.documentRoot && !ctx.scene) ctx.documentRoot = e;
+
+  LoadContext here = ctx;
+  here.self = e;
+  if (j.contains("name")) { if (j["name"].is_string()) e->setName(j["name"].get<std::string>()); else ctx.error(path + "/name", "expected a text"); }
+  if (j.contains("tag")) { if (j["tag"].is_string()) e->setTag(j["tag"].get<std::string>()); else ctx.error(path + "/tag", "expected a text"); }
+  if (j.contains("layer")) {
+    const json& l = j["layer"];
+    if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) e->setLayer(l.get<int>());
+    else if (l.is_string() && layerIndex(l.get<std::string>()) >= 0) e->setLayer(layerIndex(l.get<std::string>()));
+    else ctx.error(path + "/layer", "unknown layer " + detail::describe(l));
+  }
+  if (j.contains("active")) { bool a = true; FieldCodec<bool>::read(a, j["active"], here, path + "/active"); e->setActive(a); }
+  if (j.contains("position")) { Vec3 p; FieldCodec<Vec3>::read(p, j["position"], here, path + "/position"); e->setLocalPosition(p); }
+  if (j.contains("rotation")) { float r = 0; FieldCodec<float>::read(r, j["rotation"], here, path + "/rotation"); e->setLocalRotation(r); }
+  if (j.contains("scale")) {
+    Vec3 s{1, 1, 1};
+    if (j["scale"].is_number()) { float f = j["scale"].get<float>(); s = {f, f, f}; }
+    else FieldCodec<Vec3>::read(s, j["scale"], here, path + "/scale");
+    e->setLocalScale(s);
+  }
+  if (j.contains("components")) readComponents(*e, j["components"], here, path + "/components");
+  if (j.contains("children")) {
+    if (!j["children"].is_array()) ctx.error(path + "/children", "expected a list of entities");
+    else
+      for (size_t i = 0; i < j["children"].size(); ++i)
+        buildEntity(j["children"][i], scene, e, here, path + "/children/" + std::to_string(i), depth);
+  }
+  if (j.contains("overrides")) applyOverrides(*e, j["overrides"], here, path + "/overrides");
+  return e;
+}
+
+void SceneLoader::readComponents(Entity& e, const json& list, LoadContext& ctx, const std::string& path) {
+  if (!list.is_array()) { ctx.error(path, "expected a list of components"); return; }
+  auto& reg = TypeRegistry::instance();
+  for (size_t i = 0; i < list.size(); ++i) {
+    const json& c = list[i];
+    std::string p = path + "/" + std::to_string(i);
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) { ctx.error(p, "a component needs a \"type\""); continue; }
+    std::string type = c["type"].get<std::string>();
+    const TypeInfo* t = reg.find(type);
+    if (!t) { ctx.error(p + "/type", "unknown type '" + type + "'"); continue; }
+    if (t->kind != TypeInfo::Kind::Component || !t->create) { ctx.error(p + "/type", "'" + type + "' is not a component type"); continue; }
+    auto obj = std::static_pointer_cast<Component>(t->create());
+    obj->setName(e.name());
+    Component* comp = e.addComponent(obj);
+    if (c.contains("enabled")) {
+      bool en = true;
+      FieldCodec<bool>::read(en, c["enabled"], ctx, p + "/enabled");
+      comp->setEnabled(en);
+    }
+    readFields(*comp, type, c, ctx, p, {"type", "enabled"});
+  }
+}
+
+void SceneLoader::readFields(Object& o, const std::string& typeName, const json& j, LoadContext& ctx,
+                             const std::string& path, const std::vector<std::string>& skip) {
+  auto& reg = TypeRegistry::instance();
+  const TypeInfo* t = reg.find(typeName);
+  if (!t) return;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (std::find(skip.begin(), skip.end(), it.key()) != skip.end()) continue;
+    const FieldInfo* f = reg.findField(*t, it.key());
+    if (!f) { ctx.error(path + "/" + it.key(), "type " + typeName + " has no field '" + it.key() + "'"); continue; }
+    f->read(o, it.value(), ctx, path + "/" + it.key());
+  }
+}
+
+void SceneLoader::applyOverrides(Entity& root, const json& ov, LoadContext& ctx, const std::string& path) {
+  if (!ov.is_object()) { ctx.error(path, "expected an object of \"Type\" or \"Child/Path:Type\" keys"); return; }
+  auto& reg = TypeRegistry::instance();
+  for (auto it = ov.begin(); it != ov.end(); ++it) {
+    std::string p = path + "/" + it.key();
+    auto [ep, type] = detail::splitComponentRef(it.key());
+    if (type.empty()) { type = ep; ep = ""; }
+    Entity* target = ep.empty() ? &root : root.findChild(ep);
+    if (!target) { ctx.error(p, "no child '" + ep + "' in the template"); continue; }
+    Component* c = detail::findComponentOn(target, type);
+    if (!c) { ctx.error(p, "no component " + type + " there"); continue; }
+    if (!it.value().is_object()) { ctx.error(p, "expected an object of fields"); continue; }
+    const TypeInfo* t = reg.typeOf(*c);
+    readFields(*c, t ? t->name : type, it.value(), ctx, p, {"enabled"});
+    if (it.value().contains("enabled")) {
+      bool en = true;
+      FieldCodec<bool>::read(en, it.value()["enabled"], ctx, p + "/enabled");
+      c->setEnabled(en);
+    }
+  }
+}
+
+Entity* instantiate(const std::string& templateName, Vec3 position, float rotation, Entity* parent, Scene* scene) {
+  Engine& engine = Engine::current();
+  if (!scene) {
+    if (parent) scene = parent->scene();
+    else {
+      auto open = engine.openScenes();
+      scene = open.empty() ? &engine.persistentScene() : open.back();
+    }
+  }
+  std::vector<std::string> errors;
+  Entity* e = SceneLoader::instance().buildTemplate(templateName, *scene, nullptr, &errors);
+  if (!e) {
+    log::error("Cannot copy template '{}'", templateName);
+    return nullptr;
+  }
+  if (parent) e->setParent(parent, false);
+  e->setPosition(position);
+  e->setRotation(rotation);
+  engine.place(*e);
+  return e;
+}
+
+Entity* instantiate(const TemplateRef& t, Vec3 position, float rotation, Entity* parent, Scene* scene) {
+  if (!t.valid()) {
+    log::error("Cannot copy an empty template reference");
+    return nullptr;
+  }
+  return instantiate(t.name, position, rotation, parent, scene);
+}
+
+}  // namespace dl

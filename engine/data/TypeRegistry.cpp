@@ -1,0 +1,110 @@
+#include "engine/data/TypeRegistry.h"
+
+#include "engine/core/Log.h"
+#include "engine/data/BoundEvent.h"
+
+namespace dl {
+
+TypeRegistry& TypeRegistry::instance() {
+  static TypeRegistry r;
+  return r;
+}
+
+const TypeInfo* TypeRegistry::find(const std::string& name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* TypeRegistry::find(std::type_index t) const {
+  auto it = byType_.find(t);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+const std::string& TypeRegistry::nameOf(const Object& o) const {
+  static const std::string unknown = "Object";
+  const TypeInfo* t = typeOf(o);
+  return t ? t->name : unknown;
+}
+
+const FieldInfo* TypeRegistry::findField(const TypeInfo& t, const std::string& field) const {
+  for (const TypeInfo* cur = &t; cur; cur = cur->baseName.empty() ? nullptr : find(cur->baseName))
+    for (auto& f : cur->fields)
+      if (f.name == field) return &f;
+  return nullptr;
+}
+
+const MethodInfo* TypeRegistry::findMethod(const TypeInfo& t, const std::string& method) const {
+  for (const TypeInfo* cur = &t; cur; cur = cur->baseName.empty() ? nullptr : find(cur->baseName))
+    for (auto& m : cur->methods)
+      if (m.name == method) return &m;
+  return nullptr;
+}
+
+std::vector<const FieldInfo*> TypeRegistry::allFields(const TypeInfo& t) const {
+  std::vector<const TypeInfo*> chain;
+  for (const TypeInfo* cur = &t; cur; cur = cur->baseName.empty() ? nullptr : find(cur->baseName)) chain.push_back(cur);
+  std::vector<const FieldInfo*> out;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    for (auto& f : (*it)->fields) out.push_back(&f);
+  return out;
+}
+
+bool TypeRegistry::isA(const TypeInfo& t, const std::string& baseName) const {
+  for (const TypeInfo* cur = &t; cur; cur = cur->baseName.empty() ? nullptr : find(cur->baseName))
+    if (cur->name == baseName) return true;
+  return false;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::all() const {
+  std::vector<const TypeInfo*> out;
+  for (auto& [n, t] : byName_) out.push_back(t.get());
+  return out;
+}
+
+void logBadArgument(const std::string& method, const std::string& expected) {
+  log::error("Bound call {}: the argument is not a {}; the call is skipped", method, expected);
+}
+
+// The entity itself is a bindable target: buttons and channels switch panels on and off.
+namespace {
+struct EntityOps {
+  static void setActive(Entity& e, bool on) { e.setActive(on); }
+};
+const bool g_entityRegistered = [] {
+  auto& r = TypeRegistry::instance();
+  TypeInfo& t = r.add<Entity>("Entity", "", true);
+  t.kind = TypeInfo::Kind::Entity;
+  MethodInfo m;
+  m.name = "SetActive";
+  m.kind = ArgKind::Bool;
+  m.invoke = [](Object& o, const BoundArg& a) {
+    bool v = false;
+    if (!ArgTraits<bool>::from(a, v)) { logBadArgument("SetActive", "bool"); return; }
+    EntityOps::setActive(static_cast<Entity&>(o), v);
+  };
+  t.methods.push_back(m);
+  MethodInfo d;
+  d.name = "Destroy";
+  d.invoke = [](Object& o, const BoundArg&) { static_cast<Entity&>(o).destroy(); };
+  t.methods.push_back(d);
+  return true;
+}();
+}  // namespace
+
+const char* argKindName(ArgKind k) {
+  switch (k) {
+    case ArgKind::None: return "none";
+    case ArgKind::Bool: return "bool";
+    case ArgKind::Int: return "int";
+    case ArgKind::Float: return "float";
+    case ArgKind::String: return "string";
+    case ArgKind::Vec3: return "vector";
+    case ArgKind::Asset: return "asset";
+    case ArgKind::Entity: return "entity";
+    case ArgKind::Component: return "component";
+    case ArgKind::Object: return "object";
+  }
+  return "?";
+}
+
+}  // namespace dl

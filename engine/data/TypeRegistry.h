@@ -1,0 +1,180 @@
+#pragma once
+// The type registry: every component and data-asset class registers, next to its definition, its
+// fields (name, member, default = the member's initial value) and its bindable operations (zero or
+// one argument). JSON loading and bound calls go only through here.
+//
+//   DL_REGISTER_TYPE(FloatVariable, Asset) {
+//     t.field("value", &FloatVariable::value);
+//     t.method("SetValue", &FloatVariable::SetValue);
+//   }
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Entity.h"
+#include "engine/data/ArgTraits.h"
+#include "engine/data/Asset.h"
+#include "engine/data/BoundArg.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/data/LoadContext.h"
+
+namespace dl {
+
+using json = nlohmann::json;
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(Object&, const json&, LoadContext&, const std::string& jsonPath)> read;
+  std::function<json(const Object&)> write;
+};
+
+struct MethodInfo {
+  std::string name;
+  ArgKind kind = ArgKind::None;
+  std::string paramType;  // for asset/component parameters: the C++ class, for messages
+  std::function<void(Object&, const BoundArg&)> invoke;
+  // Reads a fixed argument of a value kind (bool, int, float, text, vector, enum) from scene data.
+  std::function<void(const json&, LoadContext&, const std::string&, BoundArg&)> parseFixed;
+};
+
+struct TypeInfo {
+  enum class Kind { Component, Asset, Entity, Other };
+  std::string name;
+  std::string baseName;
+  Kind kind = Kind::Other;
+  std::type_index type = typeid(void);
+  std::function<std::shared_ptr<Object>()> create;  // empty for abstract types
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+};
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& instance();
+
+  template <typename C> TypeInfo& add(const std::string& name, const std::string& baseName, bool abstract);
+
+  const TypeInfo* find(const std::string& name) const;
+  const TypeInfo* find(std::type_index t) const;
+  const TypeInfo* typeOf(const Object& o) const { return find(std::type_index(typeid(o))); }
+  const std::string& nameOf(const Object& o) const;
+  // Walk up the bases: fields and methods are inherited.
+  const FieldInfo* findField(const TypeInfo& t, const std::string& field) const;
+  const MethodInfo* findMethod(const TypeInfo& t, const std::string& method) const;
+  std::vector<const FieldInfo*> allFields(const TypeInfo& t) const;
+  bool isA(const TypeInfo& t, const std::string& baseName) const;
+  std::vector<const TypeInfo*> all() const;
+
+ private:
+  std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName_;
+  std::unordered_map<std::type_index, TypeInfo*> byType_;
+};
+
+// ---------------------------------------------------------------- builder
+
+template <typename C>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <typename M> TypeBuilder& field(const std::string& name, M C::*member) {
+    FieldInfo f;
+    f.name = name;
+    f.read = [member](Object& o, const json& j, LoadContext& ctx, const std::string& path) {
+      FieldCodec<M>::read(static_cast<C&>(o).*member, j, ctx, path);
+    };
+    f.write = [member](const Object& o) { return FieldCodec<M>::write(static_cast<const C&>(o).*member); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <typename R> TypeBuilder& method(const std::string& name, R (C::*fn)()) {
+    MethodInfo m;
+    m.name = name;
+    m.kind = ArgKind::None;
+    m.invoke = [fn](Object& o, const BoundArg&) { (static_cast<C&>(o).*fn)(); };
+    info_.methods.push_back(std::move(m));
+    return *this;
+  }
+  template <typename R, typename A> TypeBuilder& method(const std::string& name, R (C::*fn)(A)) {
+    using P = std::remove_cvref_t<A>;
+    MethodInfo m;
+    m.name = name;
+    m.kind = ArgTraits<P>::kind;
+    m.paramType = ArgTraits<P>::typeName();
+    if constexpr (std::is_arithmetic_v<P> || std::is_enum_v<P> || std::is_same_v<P, std::string> || std::is_same_v<P, Vec3>) {
+      m.parseFixed = [](const json& j, LoadContext& ctx, const std::string& path, BoundArg& out) {
+        P v{};
+        FieldCodec<P>::read(v, j, ctx, path);
+        if constexpr (std::is_enum_v<P>) out = static_cast<int>(v);
+        else out = v;
+      };
+    }
+    m.invoke = [fn, name](Object& o, const BoundArg& arg) {
+      P value{};
+      if (!ArgTraits<P>::from(arg, value)) {
+        logBadArgument(name, ArgTraits<P>::typeName());
+        return;
+      }
+      (static_cast<C&>(o).*fn)(value);
+    };
+    info_.methods.push_back(std::move(m));
+    return *this;
+  }
+  // Lambdas for operations that do not map onto one member function.
+  TypeBuilder& call(const std::string& name, std::function<void(C&)> fn) {
+    MethodInfo m;
+    m.name = name;
+    m.invoke = [fn](Object& o, const BoundArg&) { fn(static_cast<C&>(o)); };
+    info_.methods.push_back(std::move(m));
+    return *this;
+  }
+  TypeInfo& info() { return info_; }
+
+ private:
+  TypeInfo& info_;
+};
+
+void logBadArgument(const std::string& method, const std::string& expected);
+
+template <typename C>
+TypeInfo& TypeRegistry::add(const std::string& name, const std::string& baseName, bool abstract) {
+  auto info = std::make_unique<TypeInfo>();
+  info->name = name;
+  info->type = std::type_index(typeid(C));
+  if constexpr (std::is_base_of_v<Component, C>) info->kind = TypeInfo::Kind::Component;
+  else if constexpr (std::is_base_of_v<Asset, C>) info->kind = TypeInfo::Kind::Asset;
+  // "dl::Asset" and "Asset" name the same base.
+  auto colon = baseName.rfind(':');
+  info->baseName = colon == std::string::npos ? baseName : baseName.substr(colon + 1);
+  if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>) {
+    if (!abstract) info->create = [] { return std::static_pointer_cast<Object>(std::make_shared<C>()); };
+  }
+  TypeInfo& ref = *info;
+  byType_[ref.type] = &ref;
+  byName_[name] = std::move(info);
+  return ref;
+}
+
+// Registration runs during static initialisation, next to each class.
+#define DL_DETAIL_CAT2(a, b) a##b
+#define DL_DETAIL_CAT(a, b) DL_DETAIL_CAT2(a, b)
+#define DL_REGISTER_TYPE_IMPL(Class, Base, Abstract)                                                   \
+  static void DL_DETAIL_CAT(dlDescribe_, Class)(::dl::TypeBuilder<Class> & t);                        \
+  static const bool DL_DETAIL_CAT(dlRegistered_, Class) = [] {                                        \
+    ::dl::TypeBuilder<Class> b(::dl::TypeRegistry::instance().add<Class>(#Class, #Base, Abstract));    \
+    DL_DETAIL_CAT(dlDescribe_, Class)(b);                                                             \
+    return true;                                                                                     \
+  }();                                                                                               \
+  static void DL_DETAIL_CAT(dlDescribe_, Class)([[maybe_unused]] ::dl::TypeBuilder<Class> & t)
+#define DL_REGISTER_TYPE(Class, Base) DL_REGISTER_TYPE_IMPL(Class, Base, false)
+// For base classes that scene data never creates directly.
+#define DL_REGISTER_ABSTRACT(Class, Base) DL_REGISTER_TYPE_IMPL(Class, Base, true)
+
+}  // namespace dl

@@ -1,0 +1,39 @@
+#pragma once
+// Exact 2D sweep and overlap tests behind the casts and overlap queries. Shapes are in world space:
+// a circle, a two-sided segment (count 2) or a convex counter-clockwise polygon (count 3..8).
+// Box2D's collision skin is not applied, so queries answer for the geometry as authored.
+#include "engine/core/Math.h"
+
+#include <array>
+
+namespace dl::physics {
+
+// Starts closer than this to a surface do not count as inside; a ray starting this close to a
+// segment ignores the segment (it cannot tell which side it is on).
+constexpr float kSkin = 1e-4f;
+
+struct WorldShape {
+  bool circle = true;
+  Vec2 center{};
+  float radius = 0;
+  int count = 0;
+  std::array<Vec2, 8> v{};
+};
+
+struct SweepHit {
+  float t = 1;    // fraction of the translation at first touch, 0..1
+  Vec2 point{};   // contact point on the target
+  Vec2 normal{};  // unit, from the target towards the mover
+};
+
+// Distance from p to the shape's surface; negative inside a circle or polygon.
+float signedDistance(const WorldShape& s, Vec2 p);
+// True when the shapes overlap by more than `tolerance`.
+bool overlaps(const WorldShape& a, const WorldShape& b, float tolerance);
+// A circle (centre p, radius r >= 0; r = 0 is a ray) moved by d against a target it does not
+// overlap at the start. False when it does not touch within the translation.
+bool sweepCircle(Vec2 p, float r, Vec2 d, const WorldShape& target, SweepHit& out);
+// Any shape moved by d against a target (both in world space at the start).
+bool sweepShape(const WorldShape& mover, Vec2 d, const WorldShape& target, SweepHit& out);
+
+}  // namespace dl::physics

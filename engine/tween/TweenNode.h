@@ -1,0 +1,151 @@
+#pragma once
+// Internal: one pooled tween or sequence. Game code reaches it only through TweenHandle/SequenceHandle;
+// the engine owns every node and recycles it when the tween is gone.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TweenTypes.h"
+
+namespace dl {
+class TweenEngine;
+}
+
+namespace dl::detail {
+
+struct TweenValue {
+  float v[4] = {0, 0, 0, 0};
+};
+
+enum class TweenKind : uint8_t { Tweener, Sequence };
+// What the tweener reads and writes. Fn* use the getter/setter functions, the rest the target interfaces.
+enum class TweenProp : uint8_t { None, Position, LocalPosition, LocalScale, RotationZ, Color, Alpha, Fill, Float,
+                                 FnFloat, FnVec3, FnColor };
+enum class TweenShape : uint8_t { Normal, Punch, Shake };
+
+class TweenNode;
+
+// One entry of a sequence timeline: a nested tween, or a callback (tween == nullptr) at `at`.
+struct SequenceElement {
+  double at = 0;
+  double end = 0;
+  TweenNode* tween = nullptr;
+  std::function<void()> callback;
+};
+
+class TweenNode {
+ public:
+  // --- identity, owned by the engine
+  TweenEngine* engine = nullptr;
+  uint32_t generation = 1;
+  bool alive = false;         // false once killed; recycled at the engine's next safe point
+  bool nested = false;        // lives inside a sequence, which drives it
+  bool targetDied = false;    // its target's token expired: never touch the target again
+
+  TweenKind kind = TweenKind::Tweener;
+
+  // --- options
+  float delay = 0;
+  double duration = 0;
+  int loops = 1;  // -1 = endless
+  LoopType loopType = LoopType::Restart;
+  Ease ease = Ease::OutQuad;
+  float overshoot = kDefaultOvershoot;
+  float period = 0;
+  bool autoKill = true;
+  bool playing = true;
+  bool unscaled = false;
+  bool relative = false;
+  std::string id;
+  std::weak_ptr<void> token;
+  bool hasToken = false;
+  const void* targetKey = nullptr;
+
+  std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+
+  // --- playback state
+  double elapsed = 0;  // local time including the delay
+  bool started = false;
+  bool complete = false;
+  int64_t completedLoops = 0;
+
+  // --- tweener data
+  TweenProp prop = TweenProp::None;
+  TweenShape shape = TweenShape::Normal;
+  uint8_t axisMask = 0xF;  // which components the tween drives (single-axis tweens)
+  uint8_t components = 1;
+  void* object = nullptr;  // the target interface, typed by `prop`
+  std::function<float()> getFloat;
+  std::function<void(float)> setFloat;
+  std::function<Vec3()> getVec3;
+  std::function<void(Vec3)> setVec3;
+  std::function<Color()> getColor;
+  std::function<void(Color)> setColor;
+  TweenValue input;  // end value as given (or punch / shake strength)
+  TweenValue startValue, endValue, change;
+  bool valuesFixed = false;  // from(): start and end already chosen
+  int vibrato = 10;
+  float elasticity = 1;
+  float randomness = 90;
+  bool fadeOut = true;
+  uint64_t seed = 0;
+
+  // --- sequence data
+  std::vector<SequenceElement> elements;
+  std::vector<double> boundaries;
+  double lastAddedAt = 0;
+  double seqPos = 0;
+  int64_t seqCycle = 0;
+  bool seqInclusiveLow = true;
+
+  // --- re-entrancy: moves requested from callbacks fired while moving are run afterwards
+  bool inMove = false;
+  int busy = 0;  // callbacks running on this node: it must not be recycled meanwhile
+  bool hasDeferredMove = false;
+  double deferredMove = 0;
+  bool killAfterMove = false;
+
+  bool running() const { return alive && !targetDied; }
+  bool targetGone() const { return hasToken && token.expired(); }
+  bool endless() const { return loops < 0; }
+  double fullDuration() const;
+  int64_t currentCycle() const;
+  float elapsedPercentage(bool includeLoops) const;
+
+  // Moves the local time (delay included) to t, applying values and firing callbacks on the way.
+  void moveTo(double t);
+  // Reads the target now and fixes start = value given, end = current (from-tweens).
+  bool applyFrom(bool relativeFrom);
+  void reset();
+  // Runs a callback slot; false when the node stopped running meanwhile (killed, target gone).
+  bool fire(std::function<void()>& slot);
+
+  // Sequence building.
+  void seqAdd(double at, TweenNode* child);
+  void seqAddCallback(double at, std::function<void()> cb);
+  void seqShift(double by);
+
+ private:
+  void moveImpl(double t);
+  bool startup();
+  void locate(double inner, int64_t& cycle, double& pos) const;
+  void applyAt(int64_t cycle, double pos);
+  void applyTweener(int64_t cycle, double pos);
+  TweenValue read() const;
+  void write(const TweenValue& v);
+  TweenValue offsetAt(float fraction) const;
+
+  void seqBuild();
+  void seqApply(int64_t cycle, double pos);
+  void seqForward(double a, double b);
+  void seqBackward(double a, double b);
+  void seqStep(double a, double b, bool inclusiveLow);
+  void seqStepBack(double a, double b);
+  void seqRewind();
+};
+
+}  // namespace dl::detail

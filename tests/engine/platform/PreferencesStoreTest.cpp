@@ -1,0 +1,237 @@
+#include "engine/platform/PreferencesStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "TempDir.h"
+#include "engine/core/Log.h"
+
+namespace dl {
+namespace {
+namespace fs = std::filesystem;
+
+std::vector<fs::path> damagedCopies(const fs::path& dir) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind("preferences.db.damaged-", 0) == 0 &&
+        e.path().filename().string().find("-wal") == std::string::npos)
+      out.push_back(e.path());
+  return out;
+}
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(PreferencesStore, RoundTripsEachKind) {
+  PreferencesStore s;
+  s.openInMemory();
+  s.setInt("coins", -42);
+  s.setFloat("exp", 12.5f);
+  s.setString("name", "Zoë, \"the\" 'dash'; DROP TABLE prefs;--");
+  EXPECT_EQ(s.getInt("coins"), -42);
+  EXPECT_FLOAT_EQ(s.getFloat("exp"), 12.5f);
+  EXPECT_EQ(s.getString("name"), "Zoë, \"the\" 'dash'; DROP TABLE prefs;--");
+  s.setInt("coins", 7);  // overwrite
+  EXPECT_EQ(s.getInt("coins"), 7);
+  s.setString("coins", "now text");  // overwrite with another kind
+  EXPECT_EQ(s.getString("coins"), "now text");
+  EXPECT_EQ(s.getInt("coins", -1), -1);
+}
+
+TEST(PreferencesStore, MissingKeysGiveDefaults) {
+  PreferencesStore s;
+  s.openInMemory();
+  EXPECT_FALSE(s.hasKey("nothing"));
+  EXPECT_EQ(s.getInt("nothing", 5), 5);
+  EXPECT_FLOAT_EQ(s.getFloat("nothing", 1.5f), 1.5f);
+  EXPECT_EQ(s.getString("nothing", "dflt"), "dflt");
+  s.setInt("", 3);  // an empty key is a key like any other
+  EXPECT_TRUE(s.hasKey(""));
+  EXPECT_FALSE(s.hasKey("nothing"));
+}
+
+TEST(PreferencesStore, CrossKindReads) {
+  PreferencesStore s;
+  s.openInMemory();
+  s.setFloat("f", -2.9f);
+  s.setInt("i", 3);
+  s.setString("t", "12");
+  s.setFloat("huge", 1e20f);
+  s.setFloat("nan", std::nanf(""));
+  struct Case { const char* key; int asInt; float asFloat; const char* asText; } cases[] = {
+      {"f", -2, -2.9f, "d"},       // int read truncates towards zero
+      {"i", 3, 3.0f, "d"},
+      {"t", -1, -1.0f, "12"},      // text never turns into a number
+      {"huge", 2147483647, 1e20f, "d"},
+      {"nan", -1, -1.0f, "d"},     // NaN is stored as "no number"
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(s.getInt(c.key, -1), c.asInt);
+    EXPECT_FLOAT_EQ(s.getFloat(c.key, -1.0f), c.asFloat);
+    EXPECT_EQ(s.getString(c.key, "d"), c.asText);
+  }
+}
+
+TEST(PreferencesStore, BoolStoredAsIntReadsNonZeroAsTrue) {
+  PreferencesStore s;
+  s.openInMemory();
+  s.setInt("flag", 7);
+  EXPECT_TRUE(s.getInt("flag", 0) != 0);
+  s.setInt("flag", 0);
+  EXPECT_FALSE(s.getInt("flag", 1) != 0);
+  EXPECT_TRUE(s.hasKey("flag"));
+}
+
+TEST(PreferencesStore, EraseAllAndErase) {
+  PreferencesStore s;
+  s.openInMemory();
+  s.setInt("a", 1);
+  s.setString("b", "x");
+  s.erase("a");
+  EXPECT_FALSE(s.hasKey("a"));
+  EXPECT_TRUE(s.hasKey("b"));
+  s.eraseAll();
+  EXPECT_FALSE(s.hasKey("b"));
+  s.setInt("a", 2);  // still usable afterwards
+  EXPECT_EQ(s.getInt("a"), 2);
+}
+
+TEST(PreferencesStore, ReopeningAGoodFileKeepsValues) {
+  test::TempDir dir;
+  fs::path file = dir / "nested/deeper/preferences.db";  // folders are created
+  {
+    PreferencesStore s;
+    ASSERT_TRUE(s.open(file));
+    EXPECT_EQ(s.mode(), PreferencesStore::Mode::File);
+    s.setInt("rank", 12);
+    s.setFloat("exp", 0.25f);
+    s.setString("player", "Ada");
+  }
+  PreferencesStore s;
+  ASSERT_TRUE(s.open(file));
+  EXPECT_EQ(s.getInt("rank"), 12);
+  EXPECT_FLOAT_EQ(s.getFloat("exp"), 0.25f);
+  EXPECT_EQ(s.getString("player"), "Ada");
+  EXPECT_TRUE(s.movedAsidePath().empty());
+  EXPECT_TRUE(damagedCopies(file.parent_path()).empty());
+}
+
+TEST(PreferencesStore, WritesAreVisibleToASecondConnectionAtOnce) {
+  test::TempDir dir;
+  PreferencesStore writer;
+  ASSERT_TRUE(writer.open(dir / "preferences.db"));
+  writer.setInt("coins", 99);
+  PreferencesStore reader;  // another process would see the same
+  ASSERT_TRUE(reader.open(dir / "preferences.db"));
+  EXPECT_EQ(reader.getInt("coins"), 99);
+}
+
+// Builds a damaged file of each kind; the store must move it aside, keep the copy and start afresh.
+struct DamageCase {
+  const char* name;
+  void (*make)(const fs::path&);
+};
+
+void garbage(const fs::path& p) { test::TempDir::write(p, std::string(3000, '\x5a') + "not a database at all"); }
+
+void foreignTable(const fs::path& p) {
+  sqlite3* db = nullptr;
+  sqlite3_open(p.c_str(), &db);
+  sqlite3_exec(db, "CREATE TABLE prefs (a, b); INSERT INTO prefs VALUES (1, 2);", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+void brokenPages(const fs::path& p) {
+  sqlite3* db = nullptr;
+  sqlite3_open(p.c_str(), &db);
+  sqlite3_exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);", nullptr,
+               nullptr, nullptr);
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  for (int i = 0; i < 400; ++i) {
+    std::string sql = "INSERT INTO prefs VALUES ('key" + std::to_string(i) + "', 2, '" + std::string(200, 'v') + "');";
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  }
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  // Keep the valid header page, scribble over the b-tree pages behind it.
+  std::string bytes = readAll(p);
+  for (size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = char(0xA5 ^ (i & 0xff));
+  test::TempDir::write(p, bytes);
+}
+
+class PreferencesDamage : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(PreferencesDamage, MovesTheFileAsideAndStartsFresh) {
+  test::TempDir dir;
+  fs::path file = dir / "preferences.db";
+  GetParam().make(file);
+  std::string original = readAll(file);
+  int errorsBefore = log::tally().errors;
+
+  PreferencesStore s;
+  ASSERT_TRUE(s.open(file));
+  EXPECT_EQ(s.mode(), PreferencesStore::Mode::File);
+  EXPECT_GT(log::tally().errors, errorsBefore);
+  const std::string& msg = log::tally().lastErrors.back();
+  EXPECT_NE(msg.find(file.string()), std::string::npos) << msg;
+  EXPECT_NE(msg.find(s.movedAsidePath().string()), std::string::npos) << msg;
+
+  auto copies = damagedCopies(dir.path());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0], s.movedAsidePath());
+  EXPECT_EQ(readAll(copies[0]), original);  // the damaged bytes are kept as they were
+
+  s.setInt("coins", 5);
+  s.close();
+  PreferencesStore again;
+  ASSERT_TRUE(again.open(file));
+  EXPECT_EQ(again.getInt("coins"), 5);
+  EXPECT_TRUE(again.movedAsidePath().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PreferencesDamage,
+                         ::testing::Values(DamageCase{"garbage", garbage}, DamageCase{"foreignTable", foreignTable},
+                                           DamageCase{"brokenPages", brokenPages}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PreferencesStore, SecondDamagedFileGetsItsOwnName) {
+  test::TempDir dir;
+  fs::path file = dir / "preferences.db";
+  for (int i = 0; i < 2; ++i) {
+    garbage(file);
+    PreferencesStore s;
+    s.open(file);
+  }
+  EXPECT_EQ(damagedCopies(dir.path()).size(), 2u);
+}
+
+TEST(PreferencesStore, UnwritableFolderFallsBackToMemory) {
+  test::TempDir dir;
+  test::TempDir::write(dir / "blocker", "a file where a folder should be");
+  int errorsBefore = log::tally().errors;
+  PreferencesStore s;
+  EXPECT_FALSE(s.open(dir / "blocker/sub/preferences.db"));
+  EXPECT_EQ(s.mode(), PreferencesStore::Mode::MemoryFallback);
+  EXPECT_GT(log::tally().errors, errorsBefore);
+  s.setInt("coins", 3);
+  EXPECT_EQ(s.getInt("coins"), 3);
+  EXPECT_EQ(readAll(dir / "blocker"), "a file where a folder should be");
+}
+
+TEST(PreferencesStore, WriteBeforeOpenIsKeptInMemory) {
+  PreferencesStore s;
+  EXPECT_EQ(s.getInt("a", 4), 4);
+  s.setInt("a", 1);
+  EXPECT_EQ(s.mode(), PreferencesStore::Mode::MemoryFallback);
+  EXPECT_EQ(s.getInt("a"), 1);
+}
+
+}  // namespace
+}  // namespace dl
