@@ -90,7 +90,7 @@ class BasicTweenHandle : public TweenRef {
 class TweenHandle : public BasicTweenHandle<TweenHandle> {
  public:
   // Sets the target to the given end value now and tweens back to the value it had (relative: to
-  // current + end value). Call before the tween starts and after setRelative is not needed.
+  // current + end value). Call before the tween starts.
   TweenHandle& from(bool relative = false);
   // The end value is added to the start value read when the tween starts.
   TweenHandle& setRelative(bool relative = true);

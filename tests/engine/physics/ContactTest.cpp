@@ -79,7 +79,7 @@ TEST_F(Contacts, TriggerFiresOnceOnEnterAndOnceOnExit) {
   BodyId zone = world.createBody({BodyType::Static, {2, 0}, 0, nullptr});
   world.addBox(zone, {1, 1}, {.userId = 5, .layer = 4, .isTrigger = true});
   BodyId player = moved({-2, 0}, 0.25f, 2, 1);
-  for (int i = 0; i <= 40; ++i) {  // walks from x = -2 to x = 6 through the zone
+  for (int i = 0; i <= 30; ++i) {  // walks from x = -2 through the zone to x = 4, short of the wall
     world.movePosition(player, {-2.0f + i * 0.2f, 0}, 0);
     world.step(0.02f);
   }
@@ -92,7 +92,6 @@ TEST_F(Contacts, TriggerFiresOnceOnEnterAndOnceOnExit) {
   EXPECT_GT(reportsTo(zone)[0].normal.x, 0);
   EXPECT_EQ(reportsTo(player, ContactPhase::End).size(), 1u);
   EXPECT_EQ(reportsTo(zone, ContactPhase::End).size(), 1u);
-  // Only the wall touched the player otherwise? No: the player never reached the wall (x stops at 6 - 0.25 > 5 ... )
 }
 
 TEST_F(Contacts, DisabledCollidersAndLayerMatrixSilenceContacts) {

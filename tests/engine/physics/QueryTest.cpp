@@ -28,10 +28,10 @@ TEST_F(Queries, RayOffWallAtRightAngleAnd45Degrees) {
       {{s, s}, {5, 5}, 5 / s, {-s, s}},
       {{-s, -s}, {-5, -5}, 5 / s, {s, -s}},
   };
-  QueryFilter walls{world.maskOf({"Wall"})};
+  QueryFilter wallMask{world.maskOf({"Wall"})};
   for (const Case& c : cases) {
     RaycastHit hit;
-    ASSERT_TRUE(world.raycast({0, 0}, c.dir, 30, hit, walls));
+    ASSERT_TRUE(world.raycast({0, 0}, c.dir, 30, hit, wallMask));
     expectNear(hit.point, c.point);
     EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
     EXPECT_NEAR(hit.fraction, c.distance / 30, 1e-5f);

@@ -1,0 +1,84 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/Synth.h"
+#include "engine/core/Log.h"
+
+namespace dl {
+
+AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, bool synthesized)
+    : name_(std::move(name)), samples_(std::move(samples)), synthesized_(synthesized) {
+  if (samples_.size() % 2) samples_.pop_back();  // keep whole stereo frames
+}
+
+AudioClip::~AudioClip() { releaseChunks(); }
+
+float AudioClip::durationSeconds() const { return float(frameCount()) / float(synth::kSampleRate); }
+
+int AudioClip::pitchStep(float pitch) {
+  if (!(pitch > 0.1f)) pitch = 0.1f;
+  if (pitch > 3.0f) pitch = 3.0f;
+  return int(std::lround(pitch * 100.0f));
+}
+
+void AudioClip::releaseChunks() {
+  for (auto& [step, c] : chunks_)
+    if (c) Mix_FreeChunk(c);
+  chunks_.clear();
+}
+
+void AudioClip::adoptChunk(Mix_Chunk* original) {
+  if (auto it = chunks_.find(100); it != chunks_.end() && it->second) Mix_FreeChunk(it->second);
+  chunks_[100] = original;
+}
+
+Mix_Chunk* AudioClip::chunk(float pitch) {
+  int step = pitchStep(pitch);
+  if (auto it = chunks_.find(step); it != chunks_.end()) return it->second;
+  Mix_Chunk* c = nullptr;
+  if (!samples_.empty()) {
+    std::vector<uint8_t> wav = encodeWav(step == 100 ? samples_ : resampleForPitch(samples_, float(step) / 100.0f));
+    // SDL_mixer converts the image to the device's own format.
+    c = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
+    if (!c) log::warn("Audio: cannot prepare clip \"{}\": {}", name_, Mix_GetError());
+  }
+  chunks_[step] = c;  // a failure is remembered too, so it is reported once
+  return c;
+}
+
+std::vector<uint8_t> encodeWav(const std::vector<int16_t>& samples) {
+  const uint32_t dataBytes = uint32_t(samples.size() * 2);
+  std::vector<uint8_t> out;
+  out.reserve(44 + dataBytes);
+  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i))); };
+  auto u16 = [&](uint16_t v) { out.push_back(uint8_t(v)); out.push_back(uint8_t(v >> 8)); };
+  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  tag("RIFF"); u32(36 + dataBytes); tag("WAVE");
+  tag("fmt "); u32(16); u16(1); u16(synth::kChannels); u32(synth::kSampleRate);
+  u32(synth::kSampleRate * synth::kChannels * 2); u16(synth::kChannels * 2); u16(16);
+  tag("data"); u32(dataBytes);
+  for (int16_t s : samples) u16(uint16_t(s));
+  return out;
+}
+
+std::vector<int16_t> resampleForPitch(const std::vector<int16_t>& samples, float pitch) {
+  size_t frames = samples.size() / 2;
+  if (frames == 0 || !(pitch > 0)) return samples;
+  auto outFrames = size_t(double(frames) / pitch);
+  std::vector<int16_t> out(outFrames * 2);
+  for (size_t i = 0; i < outFrames; ++i) {
+    double pos = double(i) * pitch;
+    auto a = size_t(pos);
+    size_t b = std::min(a + 1, frames - 1);
+    double t = pos - double(a);
+    for (int ch = 0; ch < 2; ++ch)
+      out[2 * i + ch] = int16_t(std::lround(samples[2 * a + ch] * (1 - t) + samples[2 * b + ch] * t));
+  }
+  return out;
+}
+
+}  // namespace dl

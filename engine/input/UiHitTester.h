@@ -1,0 +1,23 @@
+#pragma once
+// The seam between input and the user interface: input asks whether a screen point is over an
+// interactive element (so a press on a button is not a drag), and scripts click elements by path.
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace dl {
+
+class UiHitTester {
+ public:
+  virtual ~UiHitTester() = default;
+  // Screen point in window pixels (origin top-left).
+  virtual bool isOverInteractive(Vec2 screenPoint) const = 0;
+  // Clicks the element at an entity path ("Canvas/Pause/Button"); false when there is none or it is not interactable.
+  virtual bool clickPath(const std::string& path) = 0;
+};
+
+// Process-wide hook; nullptr means no interface is open (nothing is "over the UI").
+void setUiHitTester(UiHitTester* tester);
+UiHitTester* uiHitTester();
+
+}  // namespace dl
