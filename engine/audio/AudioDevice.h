@@ -102,7 +102,7 @@ class AudioDevice {
   std::shared_ptr<AudioClip> music_;
   VoiceId musicVoice_ = 0;
   float musicFade_ = 0, fadeFrom_ = 0, fadeTo_ = 0, fadeDuration_ = 0, fadeElapsed_ = 0;
-  bool fading_ = false, stopAfterFade_ = false;
+  bool fading_ = false, stopAfterFade_ = false, startingMusic_ = false;
   mutable std::unordered_set<std::string> warned_;
 };
 

@@ -58,6 +58,7 @@ class Component : public Object {
   friend class Entity;
   friend class Engine;
   friend class Scene;
+  friend class PhysicsModule;  // delivers contact hooks after each step
   Entity* entity_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;

@@ -10,6 +10,8 @@ class Asset : public Object {
   virtual void onLoaded() {}
   // Text form used by reports and value displays.
   virtual std::string toString() const { return name(); }
+  // Channels report how often they were called (the run report); other assets answer -1.
+  virtual int reportCallCount() const { return -1; }
 };
 
 }  // namespace dl

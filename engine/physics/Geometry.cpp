@@ -50,7 +50,7 @@ bool sweepVsSide(Vec2 p, float r, Vec2 d, Vec2 a, Vec2 b, const Vec2* outward, S
   Vec2 e = b - a;
   float l2 = e.sqrLength();
   if (l2 <= 0) return false;
-  Vec2 n = outward ? *outward : rightNormal(a, b);
+  Vec2 n = outward ? *outward : Vec2{e.y, -e.x} * (1.0f / std::sqrt(l2));
   float s = Vec2::dot(p - a, n);
   if (!outward) {
     if (r <= kSkin && std::fabs(s) <= kSkin) return false;  // a ray on the segment's line
@@ -75,9 +75,6 @@ void keepEarliest(bool hit, const SweepHit& h, bool& found, SweepHit& best) {
   }
 }
 
-// Edges of a shape: a segment has one two-sided edge, a polygon `count` one-sided ones.
-int edgeCount(const WorldShape& s) { return s.count == 2 ? 1 : s.count; }
-
 }  // namespace
 
 float signedDistance(const WorldShape& s, Vec2 p) {
@@ -94,6 +91,7 @@ float signedDistance(const WorldShape& s, Vec2 p) {
 }
 
 bool overlaps(const WorldShape& a, const WorldShape& b, float tolerance) {
+  if (a.circle && !b.circle && b.count == 2 && a.radius <= tolerance) return false;  // a point on a segment
   if (a.circle) return signedDistance(b, a.center) < a.radius - tolerance;
   if (b.circle) return signedDistance(a, b.center) < b.radius - tolerance;
   // Separating axes: the edge normals of both (both directions for a segment).
@@ -116,11 +114,15 @@ bool sweepCircle(Vec2 p, float r, Vec2 d, const WorldShape& target, SweepHit& ou
   if (target.circle) return sweepVsCircle(p, r, d, target.center, target.radius, out);
   bool found = false;
   SweepHit best, h;
-  bool closed = target.count > 2;
-  for (int i = 0; i < edgeCount(target); ++i) {
-    Vec2 a = target.v[i], b = target.v[(i + 1) % target.count];
-    Vec2 n = rightNormal(a, b);
-    keepEarliest(sweepVsSide(p, r, d, a, b, closed ? &n : nullptr, h), h, found, best);
+  if (target.count == 2 && r == 0) return raySegment(p, d, target.v[0], target.v[1], out);
+  if (target.count == 2) {
+    keepEarliest(sweepVsSide(p, r, d, target.v[0], target.v[1], nullptr, h), h, found, best);
+  } else {
+    for (int i = 0; i < target.count; ++i) {
+      Vec2 a = target.v[i], b = target.v[i + 1 == target.count ? 0 : i + 1];
+      Vec2 n = rightNormal(a, b);
+      keepEarliest(sweepVsSide(p, r, d, a, b, &n, h), h, found, best);
+    }
   }
   if (r > 0)
     for (int i = 0; i < target.count; ++i) keepEarliest(sweepVsCircle(p, r, d, target.v[i], 0, h), h, found, best);
@@ -146,6 +148,21 @@ bool sweepShape(const WorldShape& mover, Vec2 d, const WorldShape& target, Sweep
   }
   if (found) out = best;
   return found;
+}
+
+Vec2 shapeCentre(const WorldShape& s) {
+  if (s.circle) return s.center;
+  Vec2 c{};
+  for (int i = 0; i < s.count; ++i) c += s.v[i];
+  return c / static_cast<float>(s.count);
+}
+
+bool castAgainst(const WorldShape& mover, Vec2 dir, Vec2 d, bool zeroLength, const WorldShape& target, SweepHit& out) {
+  if (overlaps(mover, target, zeroLength ? 0.0f : kSkin)) {
+    out = {0, shapeCentre(mover), zeroLength ? Vec2{} : -dir};
+    return true;
+  }
+  return !zeroLength && sweepShape(mover, d, target, out);
 }
 
 }  // namespace dl::physics

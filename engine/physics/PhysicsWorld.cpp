@@ -31,13 +31,6 @@ struct QueryHit {
 
 bool earlier(const QueryHit& a, const QueryHit& b) { return a.t < b.t || (a.t == b.t && a.collider < b.collider); }
 
-Vec2 shapeCentre(const WorldShape& s) {
-  if (s.circle) return s.center;
-  Vec2 c{};
-  for (int i = 0; i < s.count; ++i) c += s.v[i];
-  return c / static_cast<float>(s.count);
-}
-
 }  // namespace
 
 struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
@@ -362,24 +355,26 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
   // Tests one candidate fixture against the cast; appends to scratch. Returns the hit fraction or -1.
   float testFixture(const b2Fixture* f, const WorldShape& mover, Vec2 dir, Vec2 d, bool zeroLength,
-                    const QueryFilter& filter) const {
+                    const QueryFilter& filter, bool firstOnly) const {
     uint32_t ci = colliderIndex(f);
     if (!accepts(ci, filter)) return -1;
-    WorldShape target = worldShape(f);
-    QueryHit h;
-    h.collider = ci;
-    if (physics::overlaps(mover, target, zeroLength ? 0.0f : kSkin)) {
-      h.t = 0;
-      h.point = shapeCentre(mover);
-      h.normal = zeroLength ? Vec2{} : -dir;
-    } else {
-      SweepHit s;
-      if (zeroLength || !physics::sweepShape(mover, d, target, s)) return -1;
-      h.t = s.t;
-      h.point = s.point;
-      h.normal = s.normal;
+    SweepHit s;
+    if (!zeroLength && mover.circle && mover.radius == 0 && f->GetType() == b2Shape::e_edge) {
+      // Rays against walls: straight to the segment test (an edge cannot contain the origin).
+      const b2Transform& xf = f->GetBody()->GetTransform();
+      auto* e = static_cast<const b2EdgeShape*>(f->GetShape());
+      if (!physics::raySegment(mover.center, d, fromB2(b2Mul(xf, e->m_vertex1)), fromB2(b2Mul(xf, e->m_vertex2)), s))
+        return -1;
+    } else if (!physics::castAgainst(mover, dir, d, zeroLength, worldShape(f), s)) {
+      return -1;
     }
-    scratch.push_back(h);
+    QueryHit h{s.t, s.point, s.normal, ci};
+    if (!firstOnly)
+      scratch.push_back(h);
+    else if (scratch.empty())
+      scratch.push_back(h);
+    else if (earlier(h, scratch[0]))
+      scratch[0] = h;
     return h.t;
   }
 
@@ -398,7 +393,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         const b2BroadPhase* bp;
         float RayCastCallback(const b2RayCastInput& in, int32 proxyId) {
           auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId));
-          float t = self->testFixture(proxy->fixture, *mover, dir, d, false, *filter);
+          float t = self->testFixture(proxy->fixture, *mover, dir, d, false, *filter, firstOnly);
           return (firstOnly && t >= 0 && t < in.maxFraction) ? t : in.maxFraction;
         }
       } v{this, &mover, dir, d, &filter, firstOnly, &bp};
@@ -415,13 +410,14 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
       Vec2 dir, d;
       bool zeroLength;
       const QueryFilter* filter;
+      bool firstOnly;
       const b2BroadPhase* bp;
       bool QueryCallback(int32 proxyId) {
         auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId));
-        self->testFixture(proxy->fixture, *mover, dir, d, zeroLength, *filter);
+        self->testFixture(proxy->fixture, *mover, dir, d, zeroLength, *filter, firstOnly);
         return true;
       }
-    } v{this, &mover, dir, d, zeroLength, &filter, &bp};
+    } v{this, &mover, dir, d, zeroLength, &filter, firstOnly, &bp};
     bp.Query(&v, sweptBounds(mover, d));
   }
 

@@ -123,6 +123,7 @@ class TweenEngine {
   std::vector<std::unique_ptr<detail::TweenNode>> nodes_;
   std::vector<detail::TweenNode*> free_;
   std::vector<detail::TweenNode*> active_;
+  std::vector<detail::TweenNode*> dead_;
   std::shared_ptr<char> life_;
   bool updating_ = false;
   Ease defaultEase_ = Ease::OutQuad;
@@ -142,13 +143,12 @@ TweenEngine* setTweens(TweenEngine* engine);
 class ScopedTweenEngine {
  public:
   ScopedTweenEngine() : previous_(setTweens(&engine_)) {}
-  ~ScopedTweenEngine() { setTweens(previous_ == builtIn() ? nullptr : previous_); }
+  ~ScopedTweenEngine() { setTweens(previous_); }
   ScopedTweenEngine(const ScopedTweenEngine&) = delete;
   ScopedTweenEngine& operator=(const ScopedTweenEngine&) = delete;
   TweenEngine& engine() { return engine_; }
 
  private:
-  static TweenEngine* builtIn();
   TweenEngine engine_;
   TweenEngine* previous_;
 };

@@ -99,8 +99,14 @@ void TweenNode::moveTo(double t) {
   moveImpl(t);
   while (hasDeferredMove && running()) {
     hasDeferredMove = false;
-    moveImpl(deferredMove);
+    if (deferredRewind) {
+      deferredRewind = false;
+      rewindImpl();
+    } else {
+      moveImpl(deferredMove);
+    }
   }
+  deferredRewind = false;
   hasDeferredMove = false;
   inMove = false;
   if (killAfterMove) {
@@ -171,6 +177,29 @@ void TweenNode::moveImpl(double t) {
     completedLoops = cycle;
     fire(onUpdate);
   }
+}
+
+void TweenNode::rewind() {
+  if (inMove) {
+    hasDeferredMove = true;
+    deferredRewind = true;
+    return;
+  }
+  inMove = true;
+  rewindImpl();
+  inMove = false;
+}
+
+void TweenNode::rewindImpl() {
+  {
+    Mute mute;
+    moveImpl(0);
+  }
+  elapsed = 0;
+  complete = false;
+  completedLoops = 0;
+  playing = true;
+  if (kind == TweenKind::Sequence) seqInclusiveLow = true;
 }
 
 bool TweenNode::startup() {

@@ -108,6 +108,7 @@ class TweenNode {
   bool hasDeferredMove = false;
   double deferredMove = 0;
   bool killAfterMove = false;
+  bool deferredRewind = false;
 
   bool running() const { return alive && !targetDied; }
   bool targetGone() const { return hasToken && token.expired(); }
@@ -120,6 +121,8 @@ class TweenNode {
   void moveTo(double t);
   // Reads the target now and fixes start = value given, end = current (from-tweens).
   bool applyFrom(bool relativeFrom);
+  // Back to time 0 without firing callbacks (restart).
+  void rewind();
   void reset();
   // Runs a callback slot; false when the node stopped running meanwhile (killed, target gone).
   bool fire(std::function<void()>& slot);
@@ -131,6 +134,7 @@ class TweenNode {
 
  private:
   void moveImpl(double t);
+  void rewindImpl();
   bool startup();
   void locate(double inner, int64_t& cycle, double& pos) const;
   void applyAt(int64_t cycle, double pos);

@@ -1,0 +1,124 @@
+#include "app/Game.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Report.h"
+#include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/ContentChecker.h"
+#include "engine/data/SceneLoader.h"
+
+namespace dl::app {
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+fs::path findContent(const Options& o, const char* argv0) {
+  if (!o.contentDir.empty()) return o.contentDir;
+  std::error_code ec;
+  fs::path exe = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
+  for (fs::path c : {fs::path("content"), exe / "../../content", exe / "../content", fs::path(DL_SOURCE_DIR) / "content"})
+    if (fs::is_regular_file(c / "project.json", ec)) return fs::weakly_canonical(c, ec);
+  return "content";
+}
+}  // namespace
+
+Game::Game(Options o) : opt_(std::move(o)) {}
+Game::~Game() {
+  engine_.reset();
+  AssetDatabase::instance().clear();
+}
+
+int Game::run(const char* argv0) {
+  content_ = findContent(opt_, argv0);
+  if (opt_.checkContent) {
+    std::vector<std::string> errors;
+    int n = checkContent(content_, &errors);
+    if (n == 0) {
+      std::printf("content: every asset, template and scene loads without error\n");
+      return 0;
+    }
+    std::printf("content: %d error(s)\n", n);
+    return 1;
+  }
+  if (!boot(argv0)) return 1;
+  loop();
+  writeReport();
+  return 0;
+}
+
+bool Game::boot(const char* argv0) {
+  // The project file names the build list of scenes, the physics layers and the first scene.
+  json project;
+  {
+    std::ifstream in(content_ / "project.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+      project = json::parse(ss.str());
+    } catch (const std::exception& e) {
+      log::error("{}: not a valid project file: {}", (content_ / "project.json").string(), e.what());
+      return false;
+    }
+  }
+  auto& loader = SceneLoader::instance();
+  loader.setContentRoot(content_);
+  loader.setLayerNames(project.value("layers", std::vector<std::string>{}));
+
+  engine_ = std::make_unique<Engine>();
+  engine_->setSceneSource(&loader);
+  engine_->setBuildList(project.value("buildScenes", std::vector<std::string>{}));
+
+  AssetDatabase::instance().loadFolder(content_ / "assets", content_);
+
+  std::string first = opt_.scene.empty() ? project.value("startScene", std::string("Startup")) : opt_.scene;
+  if (!engine_->loadSceneNow(first)) {
+    log::error("Cannot open the first scene '{}'", first);
+    return false;
+  }
+  log::info("Opened scene '{}'", first);
+  return true;
+}
+
+bool Game::finished() const {
+  if (engine_->quitRequested()) return true;
+  if (opt_.frames >= 0 && frame_ >= opt_.frames) return true;
+  if (opt_.seconds >= 0 && engine_->time().unscaledTime + 1e-9 >= opt_.seconds) return true;
+  return false;
+}
+
+void Game::loop() {
+  const float fixedDt = 1.0f / static_cast<float>(opt_.fixedFps);
+  auto last = std::chrono::steady_clock::now();
+  while (!finished()) {
+    float dt = fixedDt;
+    if (!opt_.headless) {
+      auto now = std::chrono::steady_clock::now();
+      dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+      if (dt > 0.1f) dt = 0.1f;
+    }
+    engine_->runFrame(dt);
+    ++frame_;
+  }
+}
+
+void Game::writeReport() {
+  if (opt_.reportFile.empty()) return;
+  json r = buildReport(*engine_, frame_);
+  std::ofstream out(opt_.reportFile);
+  if (!out) {
+    log::error("Cannot write the report to {}", opt_.reportFile);
+    return;
+  }
+  out << r.dump(2) << "\n";
+}
+
+}  // namespace dl::app

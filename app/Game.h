@@ -1,0 +1,31 @@
+#pragma once
+// Boots the engine and the game from content/, runs the frame loop (windowed or headless) and writes
+// the report at exit.
+#include <filesystem>
+#include <memory>
+
+#include "app/Options.h"
+#include "engine/core/Engine.h"
+
+namespace dl::app {
+
+class Game {
+ public:
+  explicit Game(Options o);
+  ~Game();
+  // Returns the process exit code.
+  int run(const char* argv0);
+
+ private:
+  bool boot(const char* argv0);
+  void loop();
+  void writeReport();
+  bool finished() const;
+
+  Options opt_;
+  std::filesystem::path content_;
+  std::unique_ptr<Engine> engine_;
+  long frame_ = 0;
+};
+
+}  // namespace dl::app

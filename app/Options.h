@@ -1,0 +1,30 @@
+#pragma once
+// The executable's command line.
+#include <optional>
+#include <string>
+
+namespace dl::app {
+
+struct Options {
+  bool headless = false;
+  uint64_t seed = 0;
+  bool hasSeed = false;
+  std::string dataDir;
+  std::string scene;
+  long frames = -1;
+  double seconds = -1;
+  int fixedFps = 60;
+  std::string inputFile;
+  std::string reportFile;
+  std::string screenshotFile;
+  bool checkContent = false;
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+  std::string contentDir;
+};
+
+// Parses argv; on --help or an error prints and returns the exit code to use.
+std::optional<int> parseOptions(int argc, char** argv, Options& out);
+
+}  // namespace dl::app

@@ -1,0 +1,40 @@
+#include "app/Report.h"
+
+#include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/TypeRegistry.h"
+
+namespace dl::app {
+using json = nlohmann::json;
+
+json buildReport(Engine& engine, long frames) {
+  json r;
+  r["frames"] = frames;
+  r["time"] = engine.time().time;
+  json scenes = json::array();
+  for (auto* s : engine.openScenes()) scenes.push_back(s->name());
+  r["openScenes"] = scenes;
+
+  auto& reg = TypeRegistry::instance();
+  json values = json::object();
+  json channels = json::object();
+  for (auto& a : AssetDatabase::instance().all()) {
+    const TypeInfo* t = reg.typeOf(*a);
+    if (!t) continue;
+    if (const FieldInfo* f = reg.findField(*t, "value")) values[a->name()] = f->write(*a);
+    else if (const FieldInfo* s = reg.findField(*t, "currentState")) values[a->name()] = s->write(*a);
+    int calls = a->reportCallCount();
+    if (calls >= 0) channels[a->name()] = calls;
+  }
+  r["values"] = values;
+  r["channels"] = channels;
+
+  const auto& tally = log::tally();
+  r["log"] = {{"warnings", tally.warnings},
+              {"errors", tally.errors},
+              {"lastWarnings", tally.lastWarnings},
+              {"lastErrors", tally.lastErrors}};
+  return r;
+}
+
+}  // namespace dl::app

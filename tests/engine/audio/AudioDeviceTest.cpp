@@ -1,0 +1,189 @@
+#include "engine/audio/AudioDevice.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Synth.h"
+#include "engine/core/Log.h"
+
+namespace dl {
+namespace {
+namespace fs = std::filesystem;
+
+std::vector<int16_t> tone(double seconds) {
+  std::vector<int16_t> s(size_t(seconds * synth::kSampleRate) * 2);
+  for (size_t i = 0; i < s.size(); ++i) s[i] = int16_t(8000 * std::sin(double(i / 2) * 0.05));
+  return s;
+}
+
+class AudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("dl-audio-" + std::to_string(getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  fs::path dir;
+};
+
+TEST_F(AudioTest, NullDeviceSynthesizesEveryBuiltInClip) {
+  AudioDevice dev;
+  EXPECT_FALSE(dev.open(true));
+  EXPECT_TRUE(dev.isOpen());
+  EXPECT_TRUE(dev.isNull());
+  dev.loadBuiltInClips(dir);
+  for (const char* name : {"dash", "hit", "crash", "coin", "click", "music"}) {
+    auto c = dev.clip(name);
+    ASSERT_TRUE(c) << name;
+    EXPECT_TRUE(c->synthesized());
+    EXPECT_GT(c->frameCount(), 0u);
+  }
+  int before = log::tally().warnings;
+  EXPECT_EQ(dev.clip("missing"), nullptr);
+  EXPECT_EQ(dev.clip("missing"), nullptr);
+  EXPECT_EQ(log::tally().warnings, before + 1);
+}
+
+TEST_F(AudioTest, FilesReplaceSynthesizedClipsAndDamagedFilesDoNot) {
+  writeFile("coin.wav", encodeWav(tone(0.1)));
+  writeFile("hit.wav", {'R', 'I', 'F', 'F', 1, 2, 3});  // damaged
+  writeFile("dash.ogg", {1, 2, 3});                     // not decodable on the null device
+  AudioDevice dev;
+  dev.open(true);
+  int errors = log::tally().errors;
+  dev.loadBuiltInClips(dir);
+  EXPECT_GT(log::tally().errors, errors);  // the damaged file was reported
+  EXPECT_FALSE(dev.clip("coin")->synthesized());
+  EXPECT_EQ(dev.clip("coin")->frameCount(), size_t(0.1 * synth::kSampleRate));
+  EXPECT_TRUE(dev.clip("hit")->synthesized());
+  EXPECT_TRUE(dev.clip("dash")->synthesized());
+}
+
+TEST_F(AudioTest, SourcesKeepTimeOnTheNullDevice) {
+  AudioDevice dev;
+  dev.open(true);
+  auto clip = dev.addClip("beep", tone(0.5));
+  AudioSource src(dev);
+  src.play(clip);
+  EXPECT_TRUE(src.isPlaying());
+  dev.update(0.4f);
+  EXPECT_TRUE(src.isPlaying());
+  dev.update(0.2f);
+  EXPECT_FALSE(src.isPlaying());
+
+  src.setPitch(2.0f);  // twice as fast: over in 0.25 s
+  src.play();
+  dev.update(0.3f);
+  EXPECT_FALSE(src.isPlaying());
+
+  src.setLoop(true);
+  src.play();
+  src.playOneShot(dev.addClip("short", tone(0.1)), 0.5f);
+  dev.update(10.0f);
+  EXPECT_TRUE(src.isPlaying());
+  EXPECT_EQ(dev.playingVoiceCount(), 1);  // the one-shot ended, the loop goes on
+  src.stop();
+  EXPECT_FALSE(src.isPlaying());
+  EXPECT_EQ(dev.playingVoiceCount(), 0);
+
+  AudioSource idle(dev);
+  int before = log::tally().warnings;
+  idle.play();
+  idle.playOneShot(nullptr);
+  EXPECT_FALSE(idle.isPlaying());
+  EXPECT_EQ(log::tally().warnings, before + 2);
+}
+
+TEST_F(AudioTest, MusicFadesProgressWithUpdates) {
+  AudioDevice dev;
+  dev.open(true);
+  dev.loadBuiltInClips(dir);
+  auto music = dev.clip("music");
+  dev.playMusic(music, 1.0f);
+  EXPECT_TRUE(dev.isMusicPlaying());
+  EXPECT_EQ(dev.musicFade(), 0.0f);
+  struct Step { float dt, fade; } fadeIn[] = {{0.25f, 0.25f}, {0.25f, 0.5f}, {0.6f, 1.0f}, {1.0f, 1.0f}};
+  for (const auto& s : fadeIn) {
+    dev.update(s.dt);
+    EXPECT_NEAR(dev.musicFade(), s.fade, 1e-5f);
+  }
+  dev.mixer().setFloat("BackgroundVolume", -6.0206f);
+  EXPECT_NEAR(dev.musicGain(), 0.5f, 1e-3f);
+  dev.mixer().setFloat("Volume", -80.0f);
+  EXPECT_EQ(dev.musicGain(), 0.0f);
+  dev.mixer().setFloat("Volume", 0.0f);
+
+  dev.fadeOutMusic(0.5f);
+  dev.update(0.25f);
+  EXPECT_NEAR(dev.musicFade(), 0.5f, 1e-5f);
+  dev.playMusic(music, 0.5f);  // the same music again: fades back up without restarting
+  dev.update(0.25f);
+  EXPECT_NEAR(dev.musicFade(), 0.75f, 1e-5f);
+  dev.fadeOutMusic(0.4f);
+  dev.update(0.5f);
+  EXPECT_FALSE(dev.isMusicPlaying());
+  EXPECT_EQ(dev.currentMusic(), nullptr);
+  EXPECT_EQ(dev.musicFade(), 0.0f);
+
+  dev.playMusic(music, 0.0f);  // no fade: full level at once
+  EXPECT_EQ(dev.musicFade(), 1.0f);
+  dev.update(-1.0f);  // a bad frame time changes nothing
+  dev.update(NAN);
+  EXPECT_EQ(dev.musicFade(), 1.0f);
+  dev.fadeOutMusic(0.0f);
+  EXPECT_FALSE(dev.isMusicPlaying());
+}
+
+TEST(AudioResample, PitchChangesLengthOnly) {
+  std::vector<int16_t> s = tone(0.2);
+  EXPECT_EQ(resampleForPitch(s, 2.0f).size() / 2, s.size() / 4);
+  EXPECT_EQ(resampleForPitch(s, 0.5f).size() / 2, s.size());
+  EXPECT_EQ(resampleForPitch(s, 1.0f), s);
+  EXPECT_EQ(AudioClip::pitchStep(1.234f), 123);
+  EXPECT_EQ(AudioClip::pitchStep(0.0f), 10);
+  EXPECT_EQ(AudioClip::pitchStep(9.0f), 300);
+}
+
+// The real SDL_mixer path, on SDL's dummy output driver (no sound card needed).
+TEST_F(AudioTest, RealDeviceOnDummyDriver) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  writeFile("coin.wav", encodeWav(tone(0.1)));
+  AudioDevice dev;
+  if (!dev.open(false)) GTEST_SKIP() << "SDL audio unavailable here";
+  EXPECT_FALSE(dev.isNull());
+  dev.loadBuiltInClips(dir);
+  EXPECT_FALSE(dev.clip("coin")->synthesized());
+  EXPECT_EQ(dev.clip("coin")->frameCount(), size_t(0.1 * synth::kSampleRate));
+
+  AudioSource src(dev);
+  src.setLoop(true);
+  src.setPitch(1.5f);
+  src.play(dev.clip("dash"));
+  EXPECT_TRUE(src.isPlaying());
+  src.setVolume(0.3f);
+  dev.playMusic(dev.clip("music"), 0.5f);
+  EXPECT_TRUE(dev.isMusicPlaying());
+  dev.update(0.25f);
+  EXPECT_NEAR(dev.musicFade(), 0.5f, 1e-5f);
+  src.stop();
+  EXPECT_FALSE(src.isPlaying());
+  dev.close();
+  EXPECT_FALSE(dev.isMusicPlaying());
+  EXPECT_TRUE(dev.clip("dash"));  // clips outlive the device and stay usable on the next open
+  EXPECT_FALSE(dev.open(true));
+  AudioSource again(dev);
+  again.play(dev.clip("dash"));
+  EXPECT_TRUE(again.isPlaying());
+}
+
+}  // namespace
+}  // namespace dl
