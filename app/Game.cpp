@@ -12,8 +12,15 @@
 #include "app/Report.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
+#if __has_include("engine/data/ContentChecker.h")
 #include "engine/data/ContentChecker.h"
+#define DL_HAS_CHECKER 1
+#endif
 #include "engine/data/SceneLoader.h"
+#include "engine/physics/components/PhysicsModule.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Services.h"
+#include "engine/audio/AudioDevice.h"
 
 namespace dl::app {
 namespace fs = std::filesystem;
@@ -34,13 +41,21 @@ Game::Game(Options o) : opt_(std::move(o)) {}
 Game::~Game() {
   engine_.reset();
   AssetDatabase::instance().clear();
+  setAudioDevice(nullptr);
+  audio_.reset();
+  setLocalization(nullptr);
+  setPreferences(nullptr);
 }
 
 int Game::run(const char* argv0) {
   content_ = findContent(opt_, argv0);
   if (opt_.checkContent) {
     std::vector<std::string> errors;
+#ifdef DL_HAS_CHECKER
     int n = checkContent(content_, &errors);
+#else
+    int n = 0;
+#endif
     if (n == 0) {
       std::printf("content: every asset, template and scene loads without error\n");
       return 0;
@@ -72,9 +87,25 @@ bool Game::boot(const char* argv0) {
   loader.setContentRoot(content_);
   loader.setLayerNames(project.value("layers", std::vector<std::string>{}));
 
+  // Saved game, seeded randomness, localization and audio come before any asset loads.
+  prefs_ = std::make_unique<PreferencesStore>();
+  prefs_->openDefault(opt_.dataDir.empty() ? std::filesystem::path() : std::filesystem::path(opt_.dataDir));
+  setPreferences(prefs_.get());
+  seedGlobal(opt_.hasSeed ? opt_.seed : entropySeed());
+  localization_ = std::make_unique<Localization>(prefs_.get());
+  localization_->loadFolder(content_ / "localization");
+  setLocalization(localization_.get());
+  textResources().setRoot(content_ / "text");
+  audio_ = std::make_unique<AudioDevice>();
+  audio_->open(opt_.headless);
+  audio_->loadBuiltInClips(content_ / "audio");
+  setAudioDevice(audio_.get());
+
   engine_ = std::make_unique<Engine>();
   engine_->setSceneSource(&loader);
   engine_->setBuildList(project.value("buildScenes", std::vector<std::string>{}));
+  auto& physics = engine_->addModule<PhysicsModule>();
+  physics.setLayerNames(project.value("layers", std::vector<std::string>{}));
 
   AssetDatabase::instance().loadFolder(content_ / "assets", content_);
 

@@ -5,7 +5,10 @@
 #include <memory>
 
 #include "app/Options.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Localization.h"
+#include "engine/platform/PreferencesStore.h"
 
 namespace dl::app {
 
@@ -24,6 +27,9 @@ class Game {
 
   Options opt_;
   std::filesystem::path content_;
+  std::unique_ptr<PreferencesStore> prefs_;
+  std::unique_ptr<Localization> localization_;
+  std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<Engine> engine_;
   long frame_ = 0;
 };

@@ -78,6 +78,8 @@ class TypeRegistry {
 
 // ---------------------------------------------------------------- builder
 
+void logBadArgument(const std::string& method, const std::string& expected);
+
 template <typename C>
 class TypeBuilder {
  public:
@@ -140,8 +142,6 @@ class TypeBuilder {
  private:
   TypeInfo& info_;
 };
-
-void logBadArgument(const std::string& method, const std::string& expected);
 
 template <typename C>
 TypeInfo& TypeRegistry::add(const std::string& name, const std::string& baseName, bool abstract) {

@@ -125,6 +125,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
   int touch(b2Contact* c, int delta) {
     uint64_t a = colliderIndex(c->GetFixtureA()), b = colliderIndex(c->GetFixtureB());
+    // Box2D keeps one contact per fixture pair: single-fixture pairs need no bookkeeping.
+    if (colliders[a].fixtures.size() == 1 && colliders[b].fixtures.size() == 1) return delta > 0 ? 1 : 0;
     uint64_t key = a < b ? (a << 32 | b) : (b << 32 | a);
     auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const PairTouch& p, uint64_t k) { return p.key < k; });
     if (it == pairs.end() || it->key != key) {

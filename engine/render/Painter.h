@@ -38,8 +38,18 @@ class Painter {
   // A soft halo: layered translucent strokes/discs around a shape, for the neon look.
   virtual void glowCircle(Vec2 centre, float radius, float spread, Color c) = 0;
   virtual void glowPolyline(std::span<const Vec2> points, float width, float spread, Color c) = 0;
+  // angleDeg turns the picture about the centre of dst, counter-clockwise on screen like the arcs.
   virtual void drawTexture(SDL_Texture* tex, const RectF* src, const RectF& dst, Color tint, float angleDeg = 0) = 0;
   virtual void setClip(const RectF* clip) = 0;  // nullptr clears
+
+  // Additions with defaults, so test doubles need not implement them.
+  // Mirrored pictures (sprites facing the other way).
+  virtual void drawTextureFlipped(SDL_Texture* tex, const RectF* src, const RectF& dst, Color tint, float angleDeg,
+                                  bool flipX, bool flipY) {
+    drawTexture(tex, src, dst, tint, angleDeg);
+  }
+  // Sends whatever the painter has batched to the target (before drawing on sdl() directly).
+  virtual void flush() {}
 };
 
 // Draw passes, called every rendered frame in ascending order.
@@ -53,6 +63,8 @@ class RenderPasses {
  private:
   struct Entry { int order; int id; Pass pass; };
   std::vector<Entry> passes_;
+  std::vector<Entry> running_;  // snapshot of one run, kept to reuse its storage
+  int depth_ = 0;
   int nextId_ = 0;
 };
 

@@ -20,9 +20,21 @@ void RenderPasses::remove(int id) {
   std::erase_if(passes_, [id](const Entry& e) { return e.id == id; });
 }
 
+// Runs on a snapshot, so a pass may add or remove passes; the snapshot's storage is reused between
+// frames. A nested run (a pass drawing the whole frame again) takes a copy of its own.
 void RenderPasses::run(Painter& p) {
-  auto snapshot = passes_;
-  for (auto& e : snapshot) e.pass(p);
+  if (depth_ > 0) {
+    auto copy = passes_;
+    for (auto& e : copy) e.pass(p);
+    return;
+  }
+  struct Depth {
+    int& d;
+    ~Depth() { --d; }
+  } guard{++depth_};
+  running_.assign(passes_.begin(), passes_.end());
+  for (auto& e : running_) e.pass(p);
+  running_.clear();
 }
 
 }  // namespace dl

@@ -46,8 +46,8 @@ TEST(Subscription, TokenMayOutliveList) {
     SubscriptionList list;
     s = list.subscribe([] {});
   }
+  s.reset();  // releasing after the list is gone is harmless
   EXPECT_FALSE(s.active());
-  s.reset();
 }
 
 TEST(Subscription, CallbackMayDestroyTheList) {

@@ -1,0 +1,72 @@
+#include "engine/render/Camera2D.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Entity.h"
+#include "engine/data/TypeRegistry.h"
+
+namespace dl {
+
+namespace {
+std::vector<Camera2D*>& cameras() {
+  static std::vector<Camera2D*> list;
+  return list;
+}
+int g_screenW = 540, g_screenH = 960;
+}  // namespace
+
+DL_REGISTER_TYPE(Camera2D, Component) {
+  t.field("visibleWidth", &Camera2D::visibleWidth);
+  t.field("background", &Camera2D::background);
+  t.field("shakeOffset", &Camera2D::shakeOffset);
+}
+
+WorldView WorldView::make(Vec2 centre, float visibleWidth, int w, int h) {
+  WorldView v;
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  v.centre = centre;
+  v.pixelsPerUnit = static_cast<float>(w) / (visibleWidth > 1e-4f ? visibleWidth : Camera2D::kDefaultVisibleWidth);
+  v.halfWidthPx = w * 0.5f;
+  v.halfHeightPx = h * 0.5f;
+  return v;
+}
+
+Camera2D* Camera2D::main() {
+  Camera2D* first = nullptr;
+  for (Camera2D* c : cameras()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (c->entity().tag() == "MainCamera") return c;
+    if (!first) first = c;
+  }
+  return first;
+}
+
+void Camera2D::setScreenSize(int w, int h) {
+  g_screenW = std::max(w, 1);
+  g_screenH = std::max(h, 1);
+}
+int Camera2D::screenWidth() { return g_screenW; }
+int Camera2D::screenHeight() { return g_screenH; }
+
+Vec2 Camera2D::centre() const { return entity().position().xy() + shakeOffset; }
+float Camera2D::visibleHeight() const { return visibleWidth * static_cast<float>(g_screenH) / g_screenW; }
+float Camera2D::pixelsPerUnit() const { return view().pixelsPerUnit; }
+Vec2 Camera2D::worldToScreen(Vec2 world) const { return view().toScreen(world); }
+Vec2 Camera2D::screenToWorld(Vec2 screen) const { return view().toWorld(screen); }
+WorldView Camera2D::view(int w, int h) const { return WorldView::make(centre(), visibleWidth, w, h); }
+
+WorldView Camera2D::mainView(int w, int h) {
+  if (Camera2D* c = main()) return c->view(w, h);
+  return WorldView::make({0, 0}, kDefaultVisibleWidth, w, h);
+}
+
+void Camera2D::onEnable() {
+  auto& l = cameras();
+  if (std::find(l.begin(), l.end(), this) == l.end()) l.push_back(this);
+}
+void Camera2D::onDisable() { std::erase(cameras(), this); }
+void Camera2D::onDestroy() { std::erase(cameras(), this); }
+
+}  // namespace dl

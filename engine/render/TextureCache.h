@@ -1,0 +1,30 @@
+#pragma once
+// Textures belong to one SDL_Renderer. The cache keeps one texture per renderer and key, made on first
+// use, and frees a renderer's textures before that renderer goes away (the render module calls
+// dropRenderer). A key whose texture could not be made is remembered, so a missing file is reported once.
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace dl {
+
+class TextureCache {
+ public:
+  static TextureCache& instance();
+  using Make = std::function<SDL_Texture*(SDL_Renderer*)>;
+
+  SDL_Texture* get(SDL_Renderer* r, const std::string& key, const Make& make);
+  // A PNG (or any format SDL_image reads) at `path`; nullptr, logged once, when it cannot be read.
+  SDL_Texture* image(SDL_Renderer* r, const std::string& path);
+  void dropRenderer(SDL_Renderer* r);
+  size_t size() const { return textures_.size(); }
+
+ private:
+  std::map<std::pair<SDL_Renderer*, std::string>, SDL_Texture*> textures_;
+};
+
+}  // namespace dl

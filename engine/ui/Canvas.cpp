@@ -1,0 +1,127 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Entity.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/UiScreen.h"
+#include "engine/ui/UiSystem.h"
+
+namespace dl {
+
+float Canvas::scaleFor(Vec2 screen, Vec2 ref, float match) {
+  if (screen.x <= 0 || screen.y <= 0 || ref.x <= 0 || ref.y <= 0) return 1;
+  float m = clamp01(match);
+  float lw = std::log(screen.x / ref.x), lh = std::log(screen.y / ref.y);
+  return std::exp(lw + (lh - lw) * m);
+}
+
+Vec2 Canvas::screenSize() const { return {static_cast<float>(UiScreen::width()), static_cast<float>(UiScreen::height())}; }
+float Canvas::scaleFactor() const { return scaleFor(screenSize(), referenceResolution, matchWidthOrHeight); }
+
+RectF Canvas::rootRect() const {
+  float s = scaleFactor();
+  Vec2 sz = screenSize();
+  return {0, 0, sz.x / s, sz.y / s};
+}
+
+Vec2 Canvas::canvasToScreen(Vec2 p) const {
+  float s = scaleFactor();
+  return {p.x * s, screenSize().y - p.y * s};
+}
+Vec2 Canvas::screenToCanvas(Vec2 p) const {
+  float s = scaleFactor();
+  return {p.x / s, (screenSize().y - p.y) / s};
+}
+
+namespace {
+void layoutFrom(Entity& e) {
+  if (!e.activeSelf()) return;
+  for (auto* g : e.getComponents<LayoutGroup>())
+    if (g->enabled()) g->rebuildIfDirty();
+  for (auto* ch : e.children()) layoutFrom(*ch);
+}
+}  // namespace
+
+void Canvas::layoutNow() { layoutFrom(entity()); }
+
+void Canvas::walkFrom(Entity& e, const UiFrame& parent, FadeState fade, const std::function<void(const Node&)>& visit) const {
+  if (!e.activeSelf() || e.isDestroyed()) return;
+  UiFrame f = parent;
+  if (&e != entityPtr()) {
+    if (auto* rt = e.getComponent<RectTransform>()) {
+      f.rect = rt->computeRect(parent.rect);
+      Vec3 s = e.localScale();
+      f.xform = UiXform::about(rt->pivotPoint(parent.rect), s.x, s.y, e.localRotation()).then(parent.xform);
+    }
+  }
+  fade = applyFadeGroup(fade, e);
+  visit(Node{&e, f, fade});
+  for (auto* ch : e.children()) walkFrom(*ch, f, fade, visit);
+}
+
+void Canvas::walk(const std::function<void(const Node&)>& visit) const {
+  UiFrame root;
+  root.rect = rootRect();
+  root.valid = true;
+  // Groups above the canvas still count (a canvas may sit inside a faded hierarchy).
+  FadeState above = entity().parent() ? fadeStateOf(*entity().parent()) : FadeState{};
+  walkFrom(entity(), root, above, visit);
+}
+
+void Canvas::draw(Painter& p) {
+  if (!isActiveAndEnabled()) return;
+  UiScreen::setSize(p.width(), p.height());
+  layoutNow();
+  walk([&](const Node& n) {
+    UiDrawContext ctx;
+    ctx.painter = &p;
+    ctx.canvas = this;
+    ctx.entity = n.entity;
+    ctx.rect = n.frame.rect;
+    ctx.xform = n.frame.xform;
+    ctx.alpha = n.fade.alpha;
+    if (ctx.alpha <= 0.001f) return;
+    for (auto& c : n.entity->components()) {
+      if (c->isDestroyed() || !c->enabled()) continue;
+      if (auto* d = dynamic_cast<UiDrawable*>(c.get())) d->drawUi(ctx);
+    }
+  });
+}
+
+void Canvas::onEnable() {
+  UiSystem::instance().add(this);
+  Handle<Canvas> self(this);
+  passId_ = RenderPasses::instance().add(1000 + sortingOrder, [self](Painter& p) {
+    if (auto* c = self.get()) c->draw(p);
+  });
+}
+
+void Canvas::onDisable() {
+  RenderPasses::instance().remove(passId_);
+  passId_ = 0;
+  UiSystem::instance().remove(this);
+}
+
+DL_REGISTER_TYPE(Canvas, Component) {
+  t.field("referenceResolution", &Canvas::referenceResolution);
+  t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+  t.field("sortingOrder", &Canvas::sortingOrder);
+}
+
+// ---------------------------------------------------------------- draw context
+
+float UiDrawContext::scale() const { return canvas ? canvas->scaleFactor() : 1; }
+Vec2 UiDrawContext::toScreen(Vec2 local) const {
+  Vec2 c = xform.apply(local);
+  return canvas ? canvas->canvasToScreen(c) : c;
+}
+RectF UiDrawContext::screenRectOf(const RectF& r) const {
+  Vec2 a = toScreen({r.x, r.y + r.h}), b = toScreen({r.x + r.w, r.y});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+RectF UiDrawContext::screenRect() const { return screenRectOf(rect); }
+
+}  // namespace dl

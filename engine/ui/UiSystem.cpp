@@ -1,0 +1,143 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/TextInput.h"
+
+namespace dl {
+
+UiSystem& UiSystem::instance() {
+  static UiSystem s;
+  return s;
+}
+
+void UiSystem::add(Canvas* c) {
+  std::erase_if(canvases_, [c](const Handle<Canvas>& h) { return !h.get() || h.get() == c; });
+  canvases_.emplace_back(c);
+  setUiHitTester(this);
+}
+
+void UiSystem::remove(Canvas* c) {
+  std::erase_if(canvases_, [c](const Handle<Canvas>& h) { return !h.get() || h.get() == c; });
+  if (canvases_.empty() && uiHitTester() == this) setUiHitTester(nullptr);
+}
+
+std::vector<Canvas*> UiSystem::canvases() const {
+  std::vector<Canvas*> out;
+  for (auto& h : canvases_)
+    if (auto* c = h.get(); c && c->isActiveAndEnabled()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return out;
+}
+
+Entity* UiSystem::raycast(Vec2 screen) const {
+  auto list = canvases();
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    Canvas* cv = *it;
+    cv->layoutNow();
+    Vec2 cp = cv->screenToCanvas(screen);
+    Entity* hit = nullptr;
+    cv->walk([&](const Canvas::Node& n) {
+      if (!n.fade.blocksHits || !n.frame.xform.invertible()) return;
+      bool target = false;
+      for (auto& c : n.entity->components()) {
+        if (c->isDestroyed() || !c->enabled()) continue;
+        if (auto* d = dynamic_cast<UiDrawable*>(c.get()); d && d->isRaycastTarget()) target = true;
+        if (dynamic_cast<Selectable*>(c.get())) target = true;
+      }
+      if (!target) return;
+      if (n.frame.rect.contains(n.frame.xform.inverseApply(cp))) hit = n.entity;
+    });
+    if (hit) return hit;
+  }
+  return nullptr;
+}
+
+Selectable* UiSystem::selectableAt(Vec2 screen) const {
+  for (Entity* e = raycast(screen); e; e = e->parent()) {
+    for (auto* s : e->getComponents<Selectable>())
+      if (s->enabled()) return s;
+    if (e->getComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+bool UiSystem::isOverInteractive(Vec2 screen) const { return raycast(screen) != nullptr; }
+
+bool UiSystem::clickPath(const std::string& path) {
+  Engine* eng = Engine::currentOrNull();
+  Entity* e = eng ? eng->findByPath(path) : nullptr;
+  if (!e || !e->activeInHierarchy()) {
+    log::warn("UI: no active element at '{}'", path);
+    return false;
+  }
+  for (auto* s : e->getComponents<Selectable>()) {
+    if (!s->isInteractable()) return false;
+    if (s->scriptClick()) return true;
+  }
+  return false;
+}
+
+void UiSystem::focus(TextInput* field) {
+  TextInput* old = focused_.get();
+  if (old == field) return;
+  focused_.reset(field);
+  if (old) old->endEdit();
+  if (field) field->beginEdit();
+}
+
+void UiSystem::pointer(PointerPhase phase, Vec2 p) {
+  switch (phase) {
+    case PointerPhase::Down: {
+      if (auto* old = pressed_.get()) old->pointerCancel();
+      pressed_.reset();
+      Selectable* s = selectableAt(p);
+      auto* field = dynamic_cast<TextInput*>(s);
+      if (focused_.get() && focused_.get() != field) focus(nullptr);
+      if (!s || !s->isInteractable()) return;
+      pressed_.reset(s);
+      s->pointerDown(p);
+      if (field) focus(field);
+      break;
+    }
+    case PointerPhase::Move:
+      if (auto* s = pressed_.get()) s->pointerDrag(p);
+      break;
+    case PointerPhase::Up: {
+      Selectable* s = pressed_.get();
+      pressed_.reset();
+      if (s) s->pointerUp(p, selectableAt(p) == s);
+      break;
+    }
+    case PointerPhase::Cancel:
+      if (auto* s = pressed_.get()) s->pointerCancel();
+      pressed_.reset();
+      break;
+  }
+}
+
+void UiSystem::text(const std::string& utf8) {
+  if (auto* f = focused_.get()) f->insertText(utf8);
+}
+
+void UiSystem::key(UiKey k) {
+  auto* f = focused_.get();
+  if (!f) return;
+  switch (k) {
+    case UiKey::Backspace: f->backspace(); break;
+    case UiKey::Enter:
+    case UiKey::Escape: focus(nullptr); break;
+    case UiKey::Delete: break;
+  }
+}
+
+void UiSystem::reset() {
+  pressed_.reset();
+  focused_.reset();
+}
+
+}  // namespace dl

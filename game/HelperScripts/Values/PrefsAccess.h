@@ -1,0 +1,67 @@
+#pragma once
+// The preferences store as the persisted values see it: integers, floats and texts by key, with
+// defaults. The game talks to `prefs()`; the application points it at the SQLite store with
+// `setPrefs(&adapter)`, tests at a MemoryPrefs. Until something is set, an in-memory store stands in
+// (a warning says so once) so that nothing crashes, but nothing outlives the run either.
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace dl {
+
+class PreferencesStore;
+
+class PrefsAccess {
+ public:
+  virtual ~PrefsAccess() = default;
+  virtual int getInt(std::string_view key, int def) const = 0;
+  virtual float getFloat(std::string_view key, float def) const = 0;
+  virtual std::string getString(std::string_view key, std::string_view def) const = 0;
+  virtual void setInt(std::string_view key, int value) = 0;
+  virtual void setFloat(std::string_view key, float value) = 0;
+  virtual void setString(std::string_view key, std::string_view value) = 0;
+  virtual bool hasKey(std::string_view key) const = 0;
+  virtual void eraseAll() = 0;
+};
+
+// Volatile store for tests and for runs without a saved game. Reading a key as another kind follows
+// the SQLite store: int <-> float convert (float to int truncates), text and numbers give the default.
+class MemoryPrefs : public PrefsAccess {
+ public:
+  int getInt(std::string_view key, int def) const override;
+  float getFloat(std::string_view key, float def) const override;
+  std::string getString(std::string_view key, std::string_view def) const override;
+  void setInt(std::string_view key, int value) override { entries_[std::string(key)] = value; }
+  void setFloat(std::string_view key, float value) override { entries_[std::string(key)] = value; }
+  void setString(std::string_view key, std::string_view value) override { entries_[std::string(key)] = std::string(value); }
+  bool hasKey(std::string_view key) const override { return entries_.count(std::string(key)) != 0; }
+  void eraseAll() override { entries_.clear(); }
+  size_t size() const { return entries_.size(); }
+
+ private:
+  std::map<std::string, std::variant<int, float, std::string>> entries_;
+};
+
+// The game's view of the durable SQLite store (engine/platform/PreferencesStore.h).
+class PreferencesStorePrefs : public PrefsAccess {
+ public:
+  explicit PreferencesStorePrefs(PreferencesStore& store) : store_(store) {}
+  int getInt(std::string_view key, int def) const override;
+  float getFloat(std::string_view key, float def) const override;
+  std::string getString(std::string_view key, std::string_view def) const override;
+  void setInt(std::string_view key, int value) override;
+  void setFloat(std::string_view key, float value) override;
+  void setString(std::string_view key, std::string_view value) override;
+  bool hasKey(std::string_view key) const override;
+  void eraseAll() override;
+
+ private:
+  PreferencesStore& store_;
+};
+
+// The store every persisted value uses. setPrefs(nullptr) returns to the in-memory stand-in.
+PrefsAccess& prefs();
+void setPrefs(PrefsAccess* p);
+
+}  // namespace dl

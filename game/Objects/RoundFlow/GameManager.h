@@ -1,0 +1,59 @@
+#pragma once
+// Writes the round state and decides how a round ends. Every end lands in GameOver: a lost round fires
+// OnGameOverEvent and then writes the state; a finished round (endless mode, or a won level) writes
+// the state first and then fires LevelDone.
+#include <any>
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/data/BoundEvent.h"
+#include "game/HelperScripts/Values/BoolVariable.h"
+#include "game/HelperScripts/Values/FloatVariable.h"
+#include "game/HelperScripts/Values/GameStateVariable.h"
+
+namespace dl {
+
+class GameManager : public Component {
+ public:
+  GameStateVariable* gameState = nullptr;
+  GameState startingState = GameState::Planning;
+  BoundEvent<> OnAwake;
+  BoundEvent<> OnStoryDone;
+  BoundEvent<> OnLevelStart;
+  BoundEvent<> LevelDone;
+  BoundEvent<> OnGameOverEvent;
+  bool hasFinishedStory = false;
+  BoolVariable* isLevelStarted = nullptr;
+  BoolVariable* isEndlessMode = nullptr;
+  BoolVariable* hasVictoryConditions = nullptr;
+  FloatVariable* currentScore = nullptr;
+
+  // Set-up from code instead of scene data.
+  void Contructor(GameStateVariable* state, GameState starting);
+
+  void ChangeStateToPlanning();
+  void ChangeStateToMoving();
+  void OnDie();  // GameOver, no list fired
+  void OnGameOver();
+  void OnFinishedLevel();
+  void ForceVictory();
+  void Revive();
+  void StoryDone();                 // fires OnStoryDone on the first call only
+  void StartLevel(const std::any&);  // payload ignored: fires OnLevelStart
+
+  // Whether the selected creature counts the round as won for a score. The creature selection sets
+  // it; while empty (no creature selected) every finished round is won.
+  static std::function<bool(float score)> winStateProvider;
+
+ protected:
+  void onCreate() override;
+
+ private:
+  bool is(GameState s) const { return gameState && gameState->value == s; }
+  void write(GameState s);
+  static bool flag(const BoolVariable* b) { return b && b->value; }
+
+  bool handingOver_ = false;  // inside the endless-mode hand-over from OnGameOver to OnFinishedLevel
+};
+
+}  // namespace dl

@@ -1,0 +1,59 @@
+#include "tests/game/values/ValuesTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/data/TypeRegistry.h"
+
+namespace dl::test {
+
+std::vector<std::string>& probeLog() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+void ValuesTestProbe::Note() { probeLog().push_back(label); }
+void ValuesTestProbe::NoteText(const std::string& s) { probeLog().push_back(label + ":" + s); }
+void ValuesTestProbe::NoteBool(bool b) { probeLog().push_back(label + ":" + (b ? "true" : "false")); }
+void ValuesTestProbe::NoteAny(const std::any& obj) {
+  std::string kind = !obj.has_value() ? "null"
+                     : obj.type() == typeid(int) ? "int"
+                     : obj.type() == typeid(std::string) ? "text"
+                                                         : "other";
+  probeLog().push_back(label + ":" + kind);
+}
+
+Prefixed prefixed(const std::string& text) {
+  static int counter = 0;
+  Prefixed p;
+  p.prefix = "VT" + std::to_string(++counter) + "_";
+  p.text.reserve(text.size());
+  for (char c : text) {
+    if (c == '$') p.text += p.prefix;
+    else p.text += c;
+  }
+  return p;
+}
+
+void loadAssets(const std::string& text) {
+  int errors = AssetDatabase::instance().loadDocument("test_assets.json", text);
+  ASSERT_EQ(errors, 0) << text;
+}
+
+std::vector<std::string> buildScene(Engine& engine, Scene& scene, const std::string& text) {
+  std::vector<std::string> errors;
+  SceneLoader::instance().buildFromText("test_scene.json", text, scene, &errors);
+  for (Entity* root : scene.roots()) engine.place(*root);
+  return errors;
+}
+
+DL_REGISTER_TYPE(ValuesTestProbe, Component) {
+  t.field("label", &ValuesTestProbe::label);
+  t.method("Note", &ValuesTestProbe::Note);
+  t.method("NoteText", &ValuesTestProbe::NoteText);
+  t.method("NoteBool", &ValuesTestProbe::NoteBool);
+  t.method("NoteAny", &ValuesTestProbe::NoteAny);
+}
+
+}  // namespace dl::test

@@ -1,0 +1,37 @@
+#pragma once
+// Shared helpers of the value, channel, pool and round-flow tests: a probe component that scene data
+// binds to, a log of what it heard, unique asset names (the asset database lives for the whole
+// test binary) and building a scene from JSON text.
+#include <any>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+
+namespace dl::test {
+
+class ValuesTestProbe : public Component {
+ public:
+  std::string label;
+  void Note();                          // logs label
+  void NoteText(const std::string& s);  // logs label + ":" + s
+  void NoteBool(bool b);                // logs label + ":" + "true"/"false"
+  void NoteAny(const std::any& obj);    // logs label + ":" + the payload's kind
+};
+
+std::vector<std::string>& probeLog();
+
+// "$" in `text` becomes a prefix unique to this call, so assets of different tests never meet.
+struct Prefixed {
+  std::string prefix;
+  std::string text;
+};
+Prefixed prefixed(const std::string& text);
+
+// Loads assets from JSON text; fails the running test on load errors.
+void loadAssets(const std::string& text);
+// Builds the scene's entities from JSON text and places every root; returns the load errors.
+std::vector<std::string> buildScene(Engine& engine, Scene& scene, const std::string& text);
+
+}  // namespace dl::test
