@@ -17,6 +17,8 @@
 #define DL_HAS_CHECKER 1
 #endif
 #include "engine/data/SceneLoader.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/physics/components/PhysicsModule.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Services.h"
@@ -104,6 +106,13 @@ bool Game::boot(const char* argv0) {
   engine_ = std::make_unique<Engine>();
   engine_->setSceneSource(&loader);
   engine_->setBuildList(project.value("buildScenes", std::vector<std::string>{}));
+  // Module order is the order of their stages within a frame.
+  InputModule::Config inputConfig;
+  inputConfig.windowWidth = opt_.width;
+  inputConfig.windowHeight = opt_.height;
+  auto& input = engine_->addModule<InputModule>(inputConfig);
+  if (!opt_.inputFile.empty() && !input.scripted().loadFile(opt_.inputFile))
+    log::error("The input script {} could not be used", opt_.inputFile);
   auto& physics = engine_->addModule<PhysicsModule>();
   physics.setLayerNames(project.value("layers", std::vector<std::string>{}));
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <exception>
 
 #include "engine/core/Log.h"
 
@@ -22,10 +23,16 @@ Engine::Engine() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1))
 }
 
 Engine::~Engine() {
-  // Tear down every scene with its hooks, then the modules.
-  for (auto& s : scenes_) unloadNow(*s);
+  g_current = this;
+  // Tear down every scene with its hooks, then the modules. unloadNow() removes the scene from the
+  // list, and a hook may open another one: loop until nothing is left (bounded, in case hooks keep
+  // making scenes).
+  for (int guard = 0; guard < 64 && !scenes_.empty(); ++guard) unloadNow(*scenes_.front());
   unloadNow(*persistent_);
+  drainDestroyQueue();
   routines_.clear();
+  graveyard_.clear();
+  graveyardScenes_.clear();
   modules_.clear();
   if (g_current == this) g_current = nullptr;
 }
@@ -38,6 +45,29 @@ Engine* Engine::currentOrNull() { return g_current; }
 
 // ---------------------------------------------------------------- frame loop
 
+// A hook that throws is logged and skipped: no exception crosses the frame loop.
+void Engine::callHook(Component& c, void (Component::*hook)(), const char* what) {
+  try {
+    (c.*hook)();
+  } catch (const std::exception& ex) {
+    log::error("{} of a component on '{}' failed: {}", what, c.entity_ ? c.entity_->path() : std::string("?"), ex.what());
+  } catch (...) {
+    log::error("{} of a component on '{}' failed with an unknown error", what, c.entity_ ? c.entity_->path() : std::string("?"));
+  }
+}
+
+template <typename F> void Engine::callModules(const char* what, F&& f) {
+  for (size_t i = 0; i < modules_.size(); ++i) {
+    try {
+      f(*modules_[i]);
+    } catch (const std::exception& ex) {
+      log::error("Engine module {} failed: {}", what, ex.what());
+    } catch (...) {
+      log::error("Engine module {} failed with an unknown error", what);
+    }
+  }
+}
+
 void Engine::runFrame(float unscaledDt) {
   g_current = this;
   if (unscaledDt < 0) unscaledDt = 0;
@@ -47,35 +77,37 @@ void Engine::runFrame(float unscaledDt) {
   time_.unscaledTime += unscaledDt;
   ++time_.frameCount;
 
-  for (auto& m : modules_) m->onInput(*this);
+  callModules("input", [this](EngineModule& m) { m.onInput(*this); });
   runStarts();
 
   accumulator_ += time_.deltaTime;
   const double step = time_.fixedDeltaTime;
   while (step > 0 && accumulator_ + 1e-9 >= step) {
     time_.inFixedStep = true;
-    forEachLive([](Component& c) { c.fixedUpdate(); });
-    for (auto& m : modules_) m->onPhysicsStep(*this, time_.fixedDeltaTime);
+    forEachLive(&Component::fixedUpdate, "fixedUpdate");
+    callModules("physics step", [this](EngineModule& m) { m.onPhysicsStep(*this, time_.fixedDeltaTime); });
     time_.fixedTime += step;
     accumulator_ -= step;
     time_.inFixedStep = false;
   }
   runStarts();
 
-  forEachLive([](Component& c) { c.update(); });
+  forEachLive(&Component::update, "update");
   routines_.resumeFrame();
-  for (auto& m : modules_) m->onTweens(*this, time_.deltaTime, unscaledDt);
-  forEachLive([](Component& c) { c.lateUpdate(); });
-  for (auto& m : modules_) m->onRender(*this);
+  callModules("tweens", [this, unscaledDt](EngineModule& m) { m.onTweens(*this, time_.deltaTime, unscaledDt); });
+  forEachLive(&Component::lateUpdate, "lateUpdate");
+  callModules("render", [this](EngineModule& m) { m.onRender(*this); });
   routines_.resumeEndOfFrame();
   safePoint();
 }
 
-void Engine::forEachLive(void (*call)(Component&)) {
+void Engine::forEachLive(void (Component::*hook)(), const char* what) {
+  // Components enabled during the pass are appended and wait for the next frame; disabled ones leave
+  // a null slot (compacted at the safe point), so the index walk stays valid.
   const size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = live_[i];
-    if (c && c->started_ && !c->destroyed_) call(*c);
+    if (c && c->started_ && !c->destroyed_) callHook(*c, hook, what);
   }
 }
 
@@ -89,7 +121,7 @@ void Engine::runStarts() {
       c->startQueued_ = false;
       if (c->started_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
-      c->onStart();
+      callHook(*c, &Component::onStart, "onStart");
     }
   }
 }
@@ -99,6 +131,19 @@ void Engine::runStarts() {
 void Engine::place(Entity& root) {
   forSubtree(root, [](Entity& e) { e.inScene_ = true; });
   if (root.activeInHierarchy()) activateTree(root);
+  flushPendingKeeps();
+}
+
+void Engine::flushPendingKeeps() {
+  if (pendingKeep_.empty()) return;
+  auto pending = std::move(pendingKeep_);
+  pendingKeep_.clear();
+  for (auto& h : pending) {
+    Entity* e = h.get();
+    if (!e) continue;
+    if (e->root()->inScene_) keepAcrossLoads(*e);
+    else pendingKeep_.push_back(h);
+  }
 }
 
 Entity* Engine::instantiateEmpty(const std::string& name, Scene* scene, Entity* parent) {
@@ -111,9 +156,11 @@ Entity* Engine::instantiateEmpty(const std::string& name, Scene* scene, Entity* 
 void Engine::activateTree(Entity& e) {
   if (!e.activeInHierarchy()) return;
   for (size_t i = 0; i < e.components_.size(); ++i) {
+    // A hook may deactivate or destroy the entity: then the rest waits (or never comes).
+    if (!e.activeInHierarchy()) return;
     Component& c = *e.components_[i];
     if (c.destroyed_) continue;
-    if (!c.created_) { c.created_ = true; c.onCreate(); }
+    if (!c.created_) { c.created_ = true; callHook(c, &Component::onCreate, "onCreate"); }
     if (c.enabled_ && !c.live_ && !c.destroyed_ && e.activeInHierarchy()) enableComponent(c);
   }
   auto kids = e.children_;
@@ -138,7 +185,7 @@ void Engine::enableComponent(Component& c) {
     c.startQueued_ = true;
     startQueue_.emplace_back(&c);
   }
-  c.onEnable();
+  callHook(c, &Component::onEnable, "onEnable");
 }
 
 void Engine::disableComponent(Component& c) {
@@ -149,7 +196,7 @@ void Engine::disableComponent(Component& c) {
   liveDirty_ = true;
   --liveCount_;
   routines_.stopOwnedBy(&c);
-  c.onDisable();
+  callHook(c, &Component::onDisable, "onDisable");
 }
 
 void Engine::compactLive() {
@@ -180,14 +227,14 @@ void Engine::markDestroyed(Entity& e) {
 void Engine::destroy(Entity& e) {
   if (e.destroyed_) return;
   markDestroyed(e);
-  destroyQueue_.push_back(e.shared_from_this());
+  if (auto self = e.weak_from_this().lock()) destroyQueue_.push_back(std::move(self));
 }
 
 void Engine::destroy(Component& c) {
   if (c.destroyed_) return;
   c.destroyed_ = true;
   routines_.stopOwnedBy(&c);
-  destroyQueue_.push_back(c.shared_from_this());
+  if (auto self = c.weak_from_this().lock()) destroyQueue_.push_back(std::move(self));
 }
 
 void Engine::finishDestruction(Entity& e) {
@@ -199,22 +246,22 @@ void Engine::finishDestruction(Entity& e) {
   for (auto* x : order)
     for (size_t i = 0; i < x->components_.size(); ++i) {
       Component& c = *x->components_[i];
-      if (c.created_) { c.created_ = false; c.onDestroy(); }
+      if (c.created_) { c.created_ = false; callHook(c, &Component::onDestroy, "onDestroy"); }
     }
   if (e.parent_) { e.parent_->removeChild(&e); e.parent_ = nullptr; }
 }
 
 void Engine::finishDestruction(Component& c) {
   if (c.live_) disableComponent(c);
-  if (c.created_) { c.created_ = false; c.onDestroy(); }
+  if (c.created_) { c.created_ = false; callHook(c, &Component::onDestroy, "onDestroy"); }
   if (Entity* e = c.entity_) {
     auto& v = e->components_;
     v.erase(std::remove_if(v.begin(), v.end(), [&](auto& p) { return p.get() == &c; }), v.end());
   }
 }
 
-void Engine::safePoint() {
-  inSafePoint_ = true;
+void Engine::drainDestroyQueue() {
+  // onDestroy hooks may destroy more: loop until the queue stays empty.
   while (!destroyQueue_.empty()) {
     auto queue = std::move(destroyQueue_);
     destroyQueue_.clear();
@@ -228,9 +275,19 @@ void Engine::safePoint() {
     for (auto& s : scenes_) sweep(*s);
     sweep(*persistent_);
   }
+}
+
+void Engine::safePoint() {
+  inSafePoint_ = true;
+  drainDestroyQueue();
   compactLive();
   processSceneOps();
+  // Hooks run by the scene changes (onDestroy of an unloaded scene) may have asked for more.
+  drainDestroyQueue();
   compactLive();
+  // Nothing of an unloaded scene is referenced any more: free it now.
+  graveyard_.clear();
+  graveyardScenes_.clear();
   inSafePoint_ = false;
 }
 
@@ -315,19 +372,31 @@ bool Engine::buildScene(const std::string& name, LoadMode mode) {
   for (auto* r : roots) forSubtree(*r, [](Entity& e) { e.inScene_ = true; });
   for (auto* r : roots)
     if (!r->destroyed_ && r->activeInHierarchy()) activateTree(*r);
+  flushPendingKeeps();
   return true;
 }
 
 void Engine::unloadNow(Scene& s) {
+  if (s.unloading_) return;  // asked again from one of its own hooks
   s.unloading_ = true;
-  auto roots = s.roots();
+  // Every root goes now, also those already waiting in the destruction queue (roots() skips those).
+  std::vector<Entity*> roots;
+  for (auto& e : s.entities_)
+    if (!e->parent_) roots.push_back(e.get());
   for (auto* r : roots) markDestroyed(*r);
   for (auto* r : roots) finishDestruction(*r);
-  for (auto& m : modules_) m->onSceneUnloaded(*this, s);
+  callModules("scene unload", [this, &s](EngineModule& m) { m.onSceneUnloaded(*this, s); });
+  // The memory stays until the safe point: the hook that asked for the unload may belong to this
+  // scene, and queued destructions may still point into it.
+  for (auto& e : s.entities_) graveyard_.push_back(std::move(e));
   s.entities_.clear();
   s.loaded_ = false;
   if (&s == persistent_.get()) return;
-  std::erase_if(scenes_, [&](const std::unique_ptr<Scene>& p) { return p.get() == &s; });
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const std::unique_ptr<Scene>& p) { return p.get() == &s; });
+  if (it != scenes_.end()) {
+    graveyardScenes_.push_back(std::move(*it));
+    scenes_.erase(it);
+  }
 }
 
 Scene& Engine::createScene(const std::string& name) {
@@ -364,17 +433,13 @@ Scene* Engine::scene(const std::string& name) const {
 
 void Engine::keepAcrossLoads(Entity& e) {
   Entity* root = e.root();
+  if (!root->inScene_) {  // still being built: moved when it is placed
+    pendingKeep_.emplace_back(&e);
+    return;
+  }
   Scene* from = root->scene_;
   if (!from || from == persistent_.get()) return;
-  std::vector<Entity*> subtree;
-  forSubtree(*root, [&](Entity& x) { subtree.push_back(&x); });
-  for (auto* x : subtree) {
-    auto it = std::find_if(from->entities_.begin(), from->entities_.end(), [&](auto& p) { return p.get() == x; });
-    if (it == from->entities_.end()) continue;
-    persistent_->entities_.push_back(*it);
-    from->entities_.erase(it);
-    x->scene_ = persistent_.get();
-  }
+  Scene::adopt(*persistent_, *root);
 }
 
 // ---------------------------------------------------------------- finding
@@ -389,10 +454,12 @@ void Engine::forEachEntity(const std::function<void(Entity&)>& fn) const {
   visit(*persistent_);
 }
 
+bool Engine::isActiveInWorld(const Entity& e) { return e.inScene_ && e.activeInHierarchy(); }
+
 Entity* Engine::findWithTag(const std::string& tag) const {
   Entity* found = nullptr;
   forEachEntity([&](Entity& e) {
-    if (!found && e.tag() == tag && e.activeInHierarchy()) found = &e;
+    if (!found && e.tag() == tag && isActiveInWorld(e)) found = &e;
   });
   return found;
 }
@@ -400,7 +467,7 @@ Entity* Engine::findWithTag(const std::string& tag) const {
 std::vector<Entity*> Engine::findAllWithTag(const std::string& tag) const {
   std::vector<Entity*> out;
   forEachEntity([&](Entity& e) {
-    if (e.tag() == tag && e.activeInHierarchy()) out.push_back(&e);
+    if (e.tag() == tag && isActiveInWorld(e)) out.push_back(&e);
   });
   return out;
 }

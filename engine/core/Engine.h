@@ -90,7 +90,9 @@ class Engine {
   Scene* scene(const std::string& name) const;
   Scene& persistentScene() { return *persistent_; }
   Scene& createScene(const std::string& name);  // an empty open scene (tests, tools)
-  void keepAcrossLoads(Entity& e);        // moves the entity's root to the persistent scene
+  // Moves the entity's root (and its tree) to the persistent scene; for an entity not placed yet
+  // (being built from data), when it is placed.
+  void keepAcrossLoads(Entity& e);
 
   // Joins a detached entity tree to the lifecycle of its scene (created/enabled hooks now).
   void place(Entity& root);
@@ -103,7 +105,7 @@ class Engine {
   template <typename T> T* findComponent(bool includeInactive = false) const {
     T* found = nullptr;
     forEachEntity([&](Entity& e) {
-      if (found || (!includeInactive && !e.activeInHierarchy())) return;
+      if (found || (!includeInactive && !isActiveInWorld(e))) return;
       found = e.getComponent<T>();
     });
     return found;
@@ -111,12 +113,14 @@ class Engine {
   template <typename T> std::vector<T*> findComponents(bool includeInactive = false) const {
     std::vector<T*> out;
     forEachEntity([&](Entity& e) {
-      if (!includeInactive && !e.activeInHierarchy()) return;
+      if (!includeInactive && !isActiveInWorld(e)) return;
       for (auto* c : e.getComponents<T>()) out.push_back(c);
     });
     return out;
   }
   void forEachEntity(const std::function<void(Entity&)>& fn) const;
+  // Placed in an open scene (see place()) and active in the hierarchy.
+  static bool isActiveInWorld(const Entity& e);
 
   // --- destruction (deferred to the safe point)
   void destroy(Entity& e);
@@ -130,6 +134,8 @@ class Engine {
   void deactivateTree(Entity& e);
   void enableComponent(Component& c);
   void disableComponent(Component& c);
+  // Runs one hook; an exception is logged with the entity's path and goes no further.
+  static void callHook(Component& c, void (Component::*hook)(), const char* what);
 
  private:
   struct PendingScene {
@@ -140,8 +146,10 @@ class Engine {
     int framesWaited = 0;
   };
   void runStarts();
-  void forEachLive(void (*call)(Component&));
+  void forEachLive(void (Component::*hook)(), const char* what);
+  template <typename F> void callModules(const char* what, F&& f);
   void safePoint();
+  void drainDestroyQueue();
   void finishDestruction(Entity& e);
   void finishDestruction(Component& c);
   void processSceneOps();
@@ -149,6 +157,7 @@ class Engine {
   void unloadNow(Scene& s);
   void compactLive();
   void markDestroyed(Entity& e);
+  void flushPendingKeeps();
 
   Time time_;
   double accumulator_ = 0;
@@ -165,7 +174,10 @@ class Engine {
   size_t liveCount_ = 0;
   bool liveDirty_ = false;
   std::vector<Handle<Component>> startQueue_;
+  std::vector<Handle<Entity>> pendingKeep_;
   std::vector<std::shared_ptr<Object>> destroyQueue_;
+  std::vector<std::shared_ptr<Entity>> graveyard_;      // unloaded entities, freed at the safe point
+  std::vector<std::unique_ptr<Scene>> graveyardScenes_;
   RoutineRunner routines_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 
 namespace dl {
 
@@ -34,6 +35,8 @@ void Entity::setParent(Entity* parent, bool keepWorldPosition) {
   if (parent_) parent_->removeChild(this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  // A child lives in its parent's scene: it goes with it when that scene is unloaded.
+  if (parent_ && parent_->scene_ && parent_->scene_ != scene_) Scene::adopt(*parent_->scene_, *this);
   if (keepWorldPosition) {
     setPosition(worldPos);
     setRotation(worldRot);
@@ -115,7 +118,7 @@ void Entity::attach(std::shared_ptr<Component> c) {
   if (inScene_ && activeInHierarchy()) {
     Component& ref = *components_.back();
     ref.created_ = true;
-    ref.onCreate();
+    Engine::callHook(ref, &Component::onCreate, "onCreate");
     if (ref.enabled_ && !ref.isDestroyed() && activeInHierarchy()) Engine::current().enableComponent(ref);
   }
 }

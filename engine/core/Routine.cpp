@@ -32,6 +32,8 @@ void setWait(Routine::Handle h, RoutineWait::Kind kind, double seconds, std::fun
 RoutineState::~RoutineState() { destroyFrames(); }
 
 void RoutineState::destroyFrames() {
+  if (destroying) return;  // a local's destructor stopped this routine again
+  destroying = true;
   // Innermost first, so a parent's locals outlive its child's.
   while (!stack.empty()) {
     auto h = stack.back();
@@ -40,6 +42,7 @@ void RoutineState::destroyFrames() {
     h.destroy();
   }
   finished = true;
+  destroying = false;
 }
 
 RoutineHandle RoutineRunner::start(Routine r, Component* owner) {
@@ -121,7 +124,10 @@ void RoutineRunner::stop(const RoutineHandle& h) {
 }
 
 void RoutineRunner::stopOwnedBy(const Component* owner) {
-  for (auto& s : states_) {
+  // By index, holding each state: destroying a frame runs its locals' destructors, which may start
+  // (append) or stop routines.
+  for (size_t i = 0; i < states_.size(); ++i) {
+    auto s = states_[i];
     if (s->owner != owner || s->finished) continue;
     if (s->running) s->stopRequested = true;
     else s->destroyFrames();
@@ -133,7 +139,11 @@ void RoutineRunner::sweep() {
 }
 
 void RoutineRunner::clear() {
-  for (auto& s : states_) s->destroyFrames();
+  for (int guard = 0; guard < 16 && !states_.empty(); ++guard) {
+    auto all = std::move(states_);
+    states_.clear();
+    for (auto& s : all) s->destroyFrames();
+  }
   states_.clear();
 }
 

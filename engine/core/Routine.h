@@ -6,13 +6,14 @@
 //     co_await NextFrame{};            // one frame
 //     co_await WaitSeconds{0.3f};      // scaled time
 //     co_await WaitRealSeconds{1};     // unscaled time
-//     co_await WaitUntil{[&] { return ready; }};
+//     co_await WaitUntil{[&] { return ready; }};   // capture only pointers/references/values
 //     co_await EndOfFrame{};           // after rendering, before deferred destruction
 //     co_await other.load();           // runs another routine to its end, nested
 //   }
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace dl {
@@ -85,12 +86,22 @@ struct WaitRealSeconds {
   void await_suspend(Routine::Handle h) const { detail::setWait(h, RoutineWait::Kind::RealSeconds, seconds, {}); }
   void await_resume() const noexcept {}
 };
+// The condition is kept by the routine once it waits. It must capture only pointers, references and
+// plain values (capture `this` or `&local`): GCC 12 destroys non-trivial temporaries of a co_await
+// expression twice, so a capture with a destructor (a shared_ptr, a handle, a string) would be freed
+// twice. The check below turns that mistake into a compile error.
+template <typename F>
 struct WaitUntil {
-  std::function<bool()> condition;
+  static_assert(std::is_trivially_destructible_v<F>,
+                "WaitUntil: capture only pointers, references and plain values (see Routine.h)");
+  F condition;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const { detail::setWait(h, RoutineWait::Kind::Until, 0, condition); }
+  void await_suspend(Routine::Handle h) const {
+    detail::setWait(h, RoutineWait::Kind::Until, 0, std::function<bool()>(condition));
+  }
   void await_resume() const noexcept {}
 };
+template <typename F> WaitUntil(F) -> WaitUntil<F>;
 struct EndOfFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const { detail::setWait(h, RoutineWait::Kind::EndOfFrame, 0, {}); }
@@ -103,6 +114,7 @@ struct RoutineState {
   bool running = false;
   bool stopRequested = false;
   bool finished = false;
+  bool destroying = false;
   ~RoutineState();
   void destroyFrames();
 };

@@ -1,5 +1,7 @@
 #include "engine/core/Scene.h"
 
+#include <algorithm>
+
 namespace dl {
 
 std::vector<Entity*> Scene::roots() const {
@@ -16,6 +18,28 @@ Entity* Scene::find(const std::string& path) const {
   for (auto& e : entities_)
     if (!e->parent() && e->name() == head && !e->isDestroyed()) return e->findChild(rest);
   return nullptr;
+}
+
+void Scene::adopt(Scene& to, Entity& root) {
+  std::vector<Entity*> subtree;
+  std::vector<Entity*> stack{&root};
+  while (!stack.empty()) {
+    Entity* x = stack.back();
+    stack.pop_back();
+    subtree.push_back(x);
+    for (auto* c : x->children()) stack.push_back(c);
+  }
+  for (auto* x : subtree) {
+    Scene* from = x->scene_;
+    if (from == &to) continue;
+    x->scene_ = &to;
+    if (!from) continue;
+    auto& v = from->entities_;
+    auto it = std::find_if(v.begin(), v.end(), [&](const std::shared_ptr<Entity>& p) { return p.get() == x; });
+    if (it == v.end()) continue;
+    to.entities_.push_back(std::move(*it));
+    v.erase(it);
+  }
 }
 
 Entity* Scene::createEntity(const std::string& name, Entity* parent) {

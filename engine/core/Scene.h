@@ -28,6 +28,9 @@ class Scene {
 
  private:
   friend class Engine;
+  friend class Entity;
+  // Moves the ownership of `root` and its subtree into `to` (reparenting across scenes, keeping alive).
+  static void adopt(Scene& to, Entity& root);
   std::string name_;
   int buildIndex_ = -1;
   bool loaded_ = false;

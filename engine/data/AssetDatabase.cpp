@@ -48,7 +48,7 @@ void collect(const Doc& d, std::vector<std::pair<std::string, const json*>>& out
   const json* list = &d.root;
   std::string base;
   if (d.root.is_object() && d.root.contains("assets")) { list = &d.root["assets"]; base = "/assets"; }
-  if (list->is_object()) { out.push_back({base.empty() ? "/" : base, list}); return; }
+  if (list->is_object()) { out.push_back({base, list}); return; }
   if (!list->is_array()) { err(base.empty() ? "/" : base, "expected an asset object or a list of them"); return; }
   for (size_t i = 0; i < list->size(); ++i) out.push_back({base + "/" + std::to_string(i), &(*list)[i]});
 }

@@ -34,8 +34,21 @@ static BoundArg objectFromJson(const json& j) {
   return BoundArg{};
 }
 
+// Whether an event argument of kind `event` can reach a parameter of kind `param` (see ArgTraits).
+static bool passes(ArgKind event, ArgKind param) {
+  if (param == ArgKind::None || param == ArgKind::Object || event == ArgKind::Object || event == param) return true;
+  switch (param) {
+    case ArgKind::Bool: return event == ArgKind::Int;
+    case ArgKind::Int: return event == ArgKind::Float || event == ArgKind::Bool;
+    case ArgKind::Float: return event == ArgKind::Int;
+    case ArgKind::Entity: return event == ArgKind::Component;
+    case ArgKind::Component: return event == ArgKind::Entity;
+    default: return false;
+  }
+}
+
 void readBoundEvent(BoundEventBase& out, const json& j, LoadContext& ctx, const std::string& path, ArgKind eventArg) {
-  out.clear();
+  const unsigned generation = out.beginLoad();
   if (j.is_null()) return;
   if (!j.is_array()) { ctx.error(path, "expected a list of calls, found " + describe(j)); return; }
   for (size_t i = 0; i < j.size(); ++i) {
@@ -50,13 +63,19 @@ void readBoundEvent(BoundEventBase& out, const json& j, LoadContext& ctx, const 
         ctx.error(p + "/" + it.key(), "unknown key");
     std::string target = e["target"].get<std::string>();
     std::string method = e["method"].get<std::string>();
-    bool dynamic = e.value("dynamic", false);
-    json arg = e.contains("arg") ? e["arg"] : json();
+    bool dynamic = false;
+    if (e.contains("dynamic")) {
+      if (e["dynamic"].is_boolean()) dynamic = e["dynamic"].get<bool>();
+      else ctx.error(p + "/dynamic", "expected a boolean, found " + describe(e["dynamic"]));
+    }
+    const bool hasArg = e.contains("arg");
+    json arg = hasArg ? e["arg"] : json();
     BoundEventBase* list = &out;
     size_t slot = out.size();
     out.addCall(BoundCall{});  // keeps design order even though resolution happens later
     LoadContext c = ctx;
     ctx.later([=]() mutable {
+      if (list->loadGeneration() != generation) return;  // replaced by a later read of the same list
       auto& reg = TypeRegistry::instance();
       BoundCall call;
       const TypeInfo* type = nullptr;
@@ -89,29 +108,55 @@ void readBoundEvent(BoundEventBase& out, const json& j, LoadContext& ctx, const 
           c.error(p + "/dynamic", "this list has no argument to pass to '" + method + "'");
           return;
         }
-      } else if (m->kind != ArgKind::None) {
+        if (eventArg != ArgKind::None && !passes(eventArg, m->kind)) {
+          c.error(p + "/dynamic", std::string("cannot pass a ") + argKindName(eventArg) + " to '" + method +
+                                      "', which takes " + argKindName(m->kind));
+          return;
+        }
+        if (hasArg) { c.error(p + "/arg", "a dynamic call takes its argument from the event, not \"arg\""); return; }
+      } else if (m->kind == ArgKind::None) {
+        if (hasArg && !arg.is_null()) { c.error(p + "/arg", "'" + method + "' takes no argument"); return; }
+      } else {
         switch (m->kind) {
           case ArgKind::Asset:
             if (arg.is_string() && !arg.get<std::string>().empty()) {
               Asset* a = findAsset(c, arg.get<std::string>());
               if (!a) { c.error(p + "/arg", "unknown asset '" + arg.get<std::string>() + "'"); return; }
+              if (m->accepts && !m->accepts(a)) {
+                c.error(p + "/arg", "asset '" + arg.get<std::string>() + "' is not of the expected type");
+                return;
+              }
               call.fixed = a;
-            } else call.fixed = static_cast<Asset*>(nullptr);
+            } else if (arg.is_null()) {
+              call.fixed = static_cast<Asset*>(nullptr);
+            } else {
+              c.error(p + "/arg", "expected an asset reference \"@Name\", found " + describe(arg));
+              return;
+            }
             break;
           case ArgKind::Entity:
             if (arg.is_string()) {
               Entity* ae = c.resolveEntity(arg.get<std::string>());
               if (!ae) { c.error(p + "/arg", "no entity at '" + arg.get<std::string>() + "'"); return; }
               call.fixed = Handle<Entity>(ae);
+            } else if (!arg.is_null()) {
+              c.error(p + "/arg", "expected an entity path, found " + describe(arg));
+              return;
             }
             break;
           case ArgKind::Component:
             if (arg.is_string()) {
               auto [ep, tn] = splitComponentRef(arg.get<std::string>());
               Entity* ae = c.resolveEntity(ep);
-              Component* comp = ae ? (tn.empty() ? (ae->components().empty() ? nullptr : ae->components()[0].get()) : findComponentOn(ae, tn)) : nullptr;
-              if (!comp) { c.error(p + "/arg", "no component at '" + arg.get<std::string>() + "'"); return; }
+              Component* comp = nullptr;
+              if (ae && tn.empty()) comp = m->componentOn ? m->componentOn(*ae) : nullptr;
+              else if (ae) comp = findComponentOn(ae, tn);
+              if (comp && m->accepts && !m->accepts(comp)) comp = nullptr;
+              if (!comp) { c.error(p + "/arg", "no fitting component at '" + arg.get<std::string>() + "'"); return; }
               call.fixed = Handle<Component>(comp);
+            } else if (!arg.is_null()) {
+              c.error(p + "/arg", "expected a component reference \"path:Type\", found " + describe(arg));
+              return;
             }
             break;
           case ArgKind::Object: call.fixed = objectFromJson(arg); break;

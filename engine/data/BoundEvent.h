@@ -31,10 +31,15 @@ class BoundEventBase {
   size_t size() const { return calls_.size(); }
   bool empty() const { return calls_.empty(); }
   void clear() { calls_.clear(); }
+  // Loading: each read of the list from data starts a new generation; resolutions still pending from
+  // an earlier read (a template's list replaced by an override) see a stale generation and drop out.
+  unsigned beginLoad() { calls_.clear(); return ++generation_; }
+  unsigned loadGeneration() const { return generation_; }
 
  protected:
   void invokeWith(const BoundArg& eventArg) const;
   std::vector<BoundCall> calls_;
+  unsigned generation_ = 0;
 };
 
 // A list whose event carries no argument (dynamic entries get none) or one argument of type A.
@@ -58,7 +63,7 @@ json writeBoundEvent(const BoundEventBase& e);
 template <typename T> constexpr ArgKind eventKind() {
   using P = std::remove_cvref_t<T>;
   if constexpr (std::is_same_v<P, bool>) return ArgKind::Bool;
-  else if constexpr (std::is_same_v<P, int>) return ArgKind::Int;
+  else if constexpr (std::is_same_v<P, int> || std::is_enum_v<P>) return ArgKind::Int;  // enums travel as int
   else if constexpr (std::is_same_v<P, float>) return ArgKind::Float;
   else if constexpr (std::is_same_v<P, std::string>) return ArgKind::String;
   else if constexpr (std::is_same_v<P, Vec3>) return ArgKind::Vec3;

@@ -1,7 +1,11 @@
 #pragma once
 // How each field type reads from and writes to JSON. References: assets as "@Name", entities by path
 // ("Root/Child", "./Child", "."), components as "path" or "path:Type", templates by name.
+#include <cmath>
 #include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -55,9 +59,28 @@ template <> struct FieldCodec<bool> {
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void read(T& out, const json& j, LoadContext& ctx, const std::string& path) {
-    if (j.is_number_integer()) out = j.get<T>();
-    else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>()))) out = static_cast<T>(j.get<double>());
-    else ctx.error(path, "expected an integer, found " + detail::describe(j));
+    using L = std::numeric_limits<T>;
+    if (j.is_number_unsigned()) {
+      uint64_t v = j.get<uint64_t>();
+      if (v > static_cast<uint64_t>(L::max())) { ctx.error(path, "out of range: " + detail::describe(j)); return; }
+      out = static_cast<T>(v);
+    } else if (j.is_number_integer()) {
+      int64_t v = j.get<int64_t>();
+      bool low = v < 0 && (!L::is_signed || v < static_cast<int64_t>(L::min()));
+      bool high = v > 0 && static_cast<uint64_t>(v) > static_cast<uint64_t>(L::max());
+      if (low || high) { ctx.error(path, "out of range: " + detail::describe(j)); return; }
+      out = static_cast<T>(v);
+    } else if (j.is_number_float()) {
+      // Whole numbers written as 3.0 are fine; the bounds are checked before converting.
+      double d = j.get<double>();
+      double hi = std::ldexp(1.0, L::digits);
+      double lo = L::is_signed ? -hi : 0.0;
+      if (!std::isfinite(d) || d != std::floor(d)) ctx.error(path, "expected an integer, found " + detail::describe(j));
+      else if (d < lo || d >= hi) ctx.error(path, "out of range: " + detail::describe(j));
+      else out = static_cast<T>(d);
+    } else {
+      ctx.error(path, "expected an integer, found " + detail::describe(j));
+    }
   }
   static json write(T v) { return v; }
 };
@@ -178,6 +201,9 @@ template <typename T> struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base
 template <typename T> struct FieldCodec<std::vector<T>> {
   static void read(std::vector<T>& out, const json& j, LoadContext& ctx, const std::string& path) {
     if (!j.is_array()) { ctx.error(path, "expected a list, found " + detail::describe(j)); return; }
+    // A list read again (a template's, then an override's): the old elements may still be the target
+    // of deferred references of the first read, so their storage lives on until the document is done.
+    if (!out.empty()) ctx.retain(std::make_shared<std::vector<T>>(std::move(out)));
     out.clear();
     out.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::read(out[i], j[i], ctx, path + "/" + std::to_string(i));
@@ -185,6 +211,24 @@ template <typename T> struct FieldCodec<std::vector<T>> {
   static json write(const std::vector<T>& v) {
     json a = json::array();
     for (auto& x : v) a.push_back(FieldCodec<T>::write(x));
+    return a;
+  }
+};
+
+// std::vector<bool> hands out proxies, not bool&: read each element through a plain bool.
+template <> struct FieldCodec<std::vector<bool>> {
+  static void read(std::vector<bool>& out, const json& j, LoadContext& ctx, const std::string& path) {
+    if (!j.is_array()) { ctx.error(path, "expected a list, found " + detail::describe(j)); return; }
+    out.assign(j.size(), false);
+    for (size_t i = 0; i < j.size(); ++i) {
+      bool b = false;
+      FieldCodec<bool>::read(b, j[i], ctx, path + "/" + std::to_string(i));
+      out[i] = b;
+    }
+  }
+  static json write(const std::vector<bool>& v) {
+    json a = json::array();
+    for (bool b : v) a.push_back(b);
     return a;
   }
 };

@@ -17,12 +17,19 @@ void LoadContext::later(std::function<void()> fn) const {
   else fn();
 }
 
+void LoadContext::retain(std::shared_ptr<void> p) const {
+  if (keepAlive && deferred) keepAlive->push_back(std::move(p));
+}
+
 Entity* LoadContext::resolveEntity(const std::string& path) const {
+  if (path.empty()) return nullptr;
   if (path == ".") return self;
   if (path.rfind("./", 0) == 0) return self ? self->findChild(path.substr(2)) : nullptr;
+  if (path == ".." || path.rfind("../", 0) == 0) return self ? self->findChild(path) : nullptr;
   if (documentRoot) {
-    if (path == documentRoot->name()) return documentRoot;
-    std::string prefix = documentRoot->name() + "/";
+    const std::string& rootName = documentRootName.empty() ? documentRoot->name() : documentRootName;
+    if (path == rootName) return documentRoot;
+    std::string prefix = rootName + "/";
     if (path.rfind(prefix, 0) == 0) {
       if (Entity* e = documentRoot->findChild(path.substr(prefix.size()))) return e;
     }

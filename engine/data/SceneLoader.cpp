@@ -29,9 +29,19 @@ void runDeferred(std::vector<std::function<void()>>& d) {
 }
 }  // namespace
 
+namespace {
+SceneLoader* g_loaderOverride = nullptr;
+}
+
 SceneLoader& SceneLoader::instance() {
   static SceneLoader l;
-  return l;
+  return g_loaderOverride ? *g_loaderOverride : l;
+}
+
+SceneLoader* SceneLoader::setInstance(SceneLoader* loader) {
+  SceneLoader* previous = g_loaderOverride;
+  g_loaderOverride = loader;
+  return previous;
 }
 
 void SceneLoader::setContentRoot(const fs::path& root) {
@@ -86,32 +96,42 @@ bool SceneLoader::buildFromText(const std::string& file, const std::string& text
                                 std::vector<std::string>* errorsOut) {
   std::vector<std::string> errors;
   std::vector<std::function<void()>> deferred;
+  std::vector<std::shared_ptr<void>> keepAlive;
   LoadContext ctx;
   ctx.file = file;
   ctx.assets = &AssetDatabase::instance();
   ctx.scene = &scene;
   ctx.errors = &errors;
   ctx.deferred = &deferred;
+  ctx.keepAlive = &keepAlive;
+  try {
+    buildDocument(text, scene, ctx);
+  } catch (const std::exception& e) {
+    // Codecs check types before reading; this is the last line of defence against bad data.
+    ctx.error("/", std::string("load failed: ") + e.what());
+  }
+  if (errorsOut) *errorsOut = errors;
+  return errors.empty();
+}
+
+void SceneLoader::buildDocument(const std::string& text, Scene& scene, LoadContext& ctx) {
+  std::vector<std::function<void()>>& deferred = *ctx.deferred;
   json doc;
   try {
     doc = json::parse(text);
   } catch (const std::exception& e) {
     ctx.error("/", std::string("not valid JSON: ") + e.what());
-    if (errorsOut) *errorsOut = errors;
-    return false;
+    return;
   }
   if (!doc.is_object() || !doc.contains("entities") || !doc["entities"].is_array()) {
     ctx.error("/", "a scene needs an \"entities\" list");
-    if (errorsOut) *errorsOut = errors;
-    return false;
+    return;
   }
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "entities" && it.key() != "description") ctx.error("/" + it.key(), "unknown key");
   auto& list = doc["entities"];
   for (size_t i = 0; i < list.size(); ++i) buildEntity(list[i], scene, nullptr, ctx, "/entities/" + std::to_string(i), 0);
   runDeferred(deferred);
-  if (errorsOut) *errorsOut = errors;
-  return errors.empty();
 }
 
 bool SceneLoader::hasTemplate(const std::string& name) const {
@@ -163,15 +183,22 @@ Entity* SceneLoader::buildTemplate(const std::string& name, Scene& scene, Entity
                                    std::vector<std::string>* errorsOut) {
   std::vector<std::string> errors;
   std::vector<std::function<void()>> deferred;
+  std::vector<std::shared_ptr<void>> keepAlive;
   LoadContext ctx;
   ctx.file = "templates/" + name + ".json";
   ctx.assets = &AssetDatabase::instance();
   ctx.scene = &scene;
   ctx.errors = &errors;
   ctx.deferred = &deferred;
+  ctx.keepAlive = &keepAlive;
   json ref = {{"template", name}};
-  Entity* e = buildEntity(ref, scene, parent, ctx, "", 0);
-  runDeferred(deferred);
+  Entity* e = nullptr;
+  try {
+    e = buildEntity(ref, scene, parent, ctx, "", 0);
+    runDeferred(deferred);
+  } catch (const std::exception& ex) {
+    ctx.error("/", std::string("load failed: ") + ex.what());
+  }
   if (errorsOut) *errorsOut = errors;
   return e;
 }
@@ -200,16 +227,27 @@ Entity* SceneLoader::buildEntity(const json& j, Scene& scene, Entity* parent, Lo
     tctx.file = "templates/" + tname + ".json";
     tctx.scene = nullptr;
     tctx.documentRoot = nullptr;
+    tctx.documentRootName.clear();
     e = buildEntity(*tj, scene, parent, tctx, "", depth + 1);
     if (!e) return nullptr;
   } else {
-    e = scene.createEntity(j.value("name", std::string("Entity")), parent);
+    e = scene.createEntity(j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "Entity", parent);
   }
-  if (!ctx.documentRoot && !ctx.scene) ctx.documentRoot = e;
+  if (!ctx.documentRoot && !ctx.scene) {
+    ctx.documentRoot = e;
+    ctx.documentRootName = e->name();  // kept: the scene may rename this copy before references resolve
+  }
 
   LoadContext here = ctx;
   here.self = e;
-  if (j.contains("name")) { if (j["name"].is_string()) e->setName(j["name"].get<std::string>()); else ctx.error(path + "/name", "expected a text"); }
+  if (j.contains("name")) {
+    if (j["name"].is_string()) {
+      e->setName(j["name"].get<std::string>());
+      for (auto& c : e->components()) c->setName(e->name());  // components are named after their entity
+    } else {
+      ctx.error(path + "/name", "expected a text");
+    }
+  }
   if (j.contains("tag")) { if (j["tag"].is_string()) e->setTag(j["tag"].get<std::string>()); else ctx.error(path + "/tag", "expected a text"); }
   if (j.contains("layer")) {
     const json& l = j["layer"];
@@ -234,6 +272,13 @@ Entity* SceneLoader::buildEntity(const json& j, Scene& scene, Entity* parent, Lo
         buildEntity(j["children"][i], scene, e, here, path + "/children/" + std::to_string(i), depth);
   }
   if (j.contains("overrides")) applyOverrides(*e, j["overrides"], here, path + "/overrides");
+  if (j.contains("keepAcrossLoads")) {
+    bool keep = false;
+    FieldCodec<bool>::read(keep, j["keepAcrossLoads"], here, path + "/keepAcrossLoads");
+    // Takes effect when the entity is placed (the engine defers it for detached entities).
+    if (keep)
+      if (Engine* engine = Engine::currentOrNull()) engine->keepAcrossLoads(*e);
+  }
   return e;
 }
 
@@ -286,10 +331,13 @@ void SceneLoader::applyOverrides(Entity& root, const json& ov, LoadContext& ctx,
     if (!c) { ctx.error(p, "no component " + type + " there"); continue; }
     if (!it.value().is_object()) { ctx.error(p, "expected an object of fields"); continue; }
     const TypeInfo* t = reg.typeOf(*c);
-    readFields(*c, t ? t->name : type, it.value(), ctx, p, {"enabled"});
+    // Relative references in an override start at the overridden component's entity.
+    LoadContext octx = ctx;
+    octx.self = target;
+    readFields(*c, t ? t->name : type, it.value(), octx, p, {"enabled"});
     if (it.value().contains("enabled")) {
       bool en = true;
-      FieldCodec<bool>::read(en, it.value()["enabled"], ctx, p + "/enabled");
+      FieldCodec<bool>::read(en, it.value()["enabled"], octx, p + "/enabled");
       c->setEnabled(en);
     }
   }

@@ -3,8 +3,11 @@
 //
 // Entity: {"name", "tag", "layer" (name or index), "active", "position": [x,y,z], "rotation": degrees,
 //          "scale": n or [x,y,z], "components": [{"type": "X", "enabled": true, ...fields}],
-//          "children": [...],
+//          "children": [...], "keepAcrossLoads": true,
 //          "template": "Name", "overrides": {"Type": {...fields}, "Child/Path:Type": {...}}}
+// References written inside a template resolve inside each copy ("Root/Child" by the template root's
+// own name, even when the scene renames the copy). In overrides, "./X" and "." start at the entity of
+// the overridden component.
 // Scene:  {"entities": [...]}.   Template: one entity object (its root).
 #include <filesystem>
 #include <map>
@@ -24,6 +27,9 @@ class Engine;
 class SceneLoader : public SceneSource {
  public:
   static SceneLoader& instance();
+  // Makes `loader` the one instance() returns (nullptr: the built-in one again); returns the previous
+  // override. For tools that check content without touching the game's loader (checkContent).
+  static SceneLoader* setInstance(SceneLoader* loader);
 
   void setContentRoot(const std::filesystem::path& root);
   const std::filesystem::path& contentRoot() const { return root_; }
@@ -48,6 +54,7 @@ class SceneLoader : public SceneSource {
 
  private:
   const nlohmann::json* templateJson(const std::string& name, std::string* error);
+  void buildDocument(const std::string& text, Scene& scene, LoadContext& ctx);
   Entity* buildEntity(const nlohmann::json& j, Scene& scene, Entity* parent, LoadContext& ctx,
                       const std::string& path, int depth);
   void readComponents(Entity& e, const nlohmann::json& list, LoadContext& ctx, const std::string& path);

@@ -61,6 +61,10 @@ std::vector<const TypeInfo*> TypeRegistry::all() const {
   return out;
 }
 
+void logDuplicateType(const std::string& name) {
+  log::error("Type '{}' is registered twice; the second registration is refused", name);
+}
+
 void logBadArgument(const std::string& method, const std::string& expected) {
   log::error("Bound call {}: the argument is not a {}; the call is skipped", method, expected);
 }

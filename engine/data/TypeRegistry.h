@@ -41,6 +41,10 @@ struct MethodInfo {
   std::function<void(Object&, const BoundArg&)> invoke;
   // Reads a fixed argument of a value kind (bool, int, float, text, vector, enum) from scene data.
   std::function<void(const json&, LoadContext&, const std::string&, BoundArg&)> parseFixed;
+  // Asset and component parameters: whether an object fits the parameter's class, and the first
+  // component of that class on an entity (for "path" arguments without ":Type").
+  std::function<bool(const Object*)> accepts;
+  std::function<Component*(const Entity&)> componentOn;
 };
 
 struct TypeInfo {
@@ -85,7 +89,10 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-  template <typename M> TypeBuilder& field(const std::string& name, M C::*member) {
+  // Members of C or of one of its bases.
+  template <typename B, typename M>
+    requires std::is_base_of_v<B, C>
+  TypeBuilder& field(const std::string& name, M B::*member) {
     FieldInfo f;
     f.name = name;
     f.read = [member](Object& o, const json& j, LoadContext& ctx, const std::string& path) {
@@ -96,38 +103,26 @@ class TypeBuilder {
     return *this;
   }
 
-  template <typename R> TypeBuilder& method(const std::string& name, R (C::*fn)()) {
-    MethodInfo m;
-    m.name = name;
-    m.kind = ArgKind::None;
-    m.invoke = [fn](Object& o, const BoundArg&) { (static_cast<C&>(o).*fn)(); };
-    info_.methods.push_back(std::move(m));
-    return *this;
+  // Operations of C or of one of its bases, const or not, with no argument or one.
+  template <typename B, typename R>
+    requires std::is_base_of_v<B, C>
+  TypeBuilder& method(const std::string& name, R (B::*fn)()) {
+    return method0(name, [fn](C& c) { (c.*fn)(); });
   }
-  template <typename R, typename A> TypeBuilder& method(const std::string& name, R (C::*fn)(A)) {
-    using P = std::remove_cvref_t<A>;
-    MethodInfo m;
-    m.name = name;
-    m.kind = ArgTraits<P>::kind;
-    m.paramType = ArgTraits<P>::typeName();
-    if constexpr (std::is_arithmetic_v<P> || std::is_enum_v<P> || std::is_same_v<P, std::string> || std::is_same_v<P, Vec3>) {
-      m.parseFixed = [](const json& j, LoadContext& ctx, const std::string& path, BoundArg& out) {
-        P v{};
-        FieldCodec<P>::read(v, j, ctx, path);
-        if constexpr (std::is_enum_v<P>) out = static_cast<int>(v);
-        else out = v;
-      };
-    }
-    m.invoke = [fn, name](Object& o, const BoundArg& arg) {
-      P value{};
-      if (!ArgTraits<P>::from(arg, value)) {
-        logBadArgument(name, ArgTraits<P>::typeName());
-        return;
-      }
-      (static_cast<C&>(o).*fn)(value);
-    };
-    info_.methods.push_back(std::move(m));
-    return *this;
+  template <typename B, typename R>
+    requires std::is_base_of_v<B, C>
+  TypeBuilder& method(const std::string& name, R (B::*fn)() const) {
+    return method0(name, [fn](C& c) { (c.*fn)(); });
+  }
+  template <typename B, typename R, typename A>
+    requires std::is_base_of_v<B, C>
+  TypeBuilder& method(const std::string& name, R (B::*fn)(A)) {
+    return method1<std::remove_cvref_t<A>>(name, [fn](C& c, std::remove_cvref_t<A>& v) { (c.*fn)(v); });
+  }
+  template <typename B, typename R, typename A>
+    requires std::is_base_of_v<B, C>
+  TypeBuilder& method(const std::string& name, R (B::*fn)(A) const) {
+    return method1<std::remove_cvref_t<A>>(name, [fn](C& c, std::remove_cvref_t<A>& v) { (c.*fn)(v); });
   }
   // Lambdas for operations that do not map onto one member function.
   TypeBuilder& call(const std::string& name, std::function<void(C&)> fn) {
@@ -140,11 +135,63 @@ class TypeBuilder {
   TypeInfo& info() { return info_; }
 
  private:
+  TypeBuilder& method0(const std::string& name, std::function<void(C&)> call) {
+    MethodInfo m;
+    m.name = name;
+    m.kind = ArgKind::None;
+    m.invoke = [call](Object& o, const BoundArg&) { call(static_cast<C&>(o)); };
+    info_.methods.push_back(std::move(m));
+    return *this;
+  }
+  template <typename P> TypeBuilder& method1(const std::string& name, std::function<void(C&, P&)> call) {
+    MethodInfo m;
+    m.name = name;
+    m.kind = ArgTraits<P>::kind;
+    m.paramType = ArgTraits<P>::typeName();
+    if constexpr (std::is_arithmetic_v<P> || std::is_enum_v<P> || std::is_same_v<P, std::string> || std::is_same_v<P, Vec3>) {
+      m.parseFixed = [](const json& j, LoadContext& ctx, const std::string& path, BoundArg& out) {
+        P v{};
+        FieldCodec<P>::read(v, j, ctx, path);
+        if constexpr (std::is_enum_v<P>) out = static_cast<int>(v);
+        else out = v;
+      };
+    }
+    if constexpr (std::is_pointer_v<P>) {
+      using T = std::remove_pointer_t<P>;
+      if constexpr (std::is_base_of_v<Asset, T> || std::is_base_of_v<Component, T>) {
+        m.accepts = [](const Object* o) { return o && dynamic_cast<const T*>(o) != nullptr; };
+      }
+      if constexpr (std::is_base_of_v<Component, T>) {
+        m.componentOn = [](const Entity& e) -> Component* { return e.getComponent<T>(); };
+      }
+    }
+    m.invoke = [call, name](Object& o, const BoundArg& arg) {
+      P value{};
+      if (!ArgTraits<P>::from(arg, value)) {
+        logBadArgument(name, ArgTraits<P>::typeName());
+        return;
+      }
+      call(static_cast<C&>(o), value);
+    };
+    info_.methods.push_back(std::move(m));
+    return *this;
+  }
+
   TypeInfo& info_;
 };
 
+void logDuplicateType(const std::string& name);
+
 template <typename C>
 TypeInfo& TypeRegistry::add(const std::string& name, const std::string& baseName, bool abstract) {
+  // One registration per name: a second class under the same name would leave the first one's
+  // lookups dangling. It is refused (logged); its description goes into a throw-away record.
+  if (auto it = byName_.find(name); it != byName_.end()) {
+    logDuplicateType(name);
+    static std::vector<std::unique_ptr<TypeInfo>> refused;
+    refused.push_back(std::make_unique<TypeInfo>());
+    return *refused.back();
+  }
   auto info = std::make_unique<TypeInfo>();
   info->name = name;
   info->type = std::type_index(typeid(C));

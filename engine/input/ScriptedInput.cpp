@@ -260,9 +260,10 @@ void ScriptedInput::advanceDrag() {
     release();
     return;
   }
-  double u = drag_.duration > 0 ? (clock_ - drag_.start) / drag_.duration : 1.0;
-  if (u + kTimeSlack >= 1) u = 1;
-  if (u < 0) u = 0;
+  const double elapsed = clock_ - drag_.start;
+  double u = drag_.duration > 0 ? elapsed / drag_.duration : 1.0;
+  if (elapsed <= kTimeSlack) u = 0;
+  if (elapsed + kTimeSlack >= drag_.duration) u = 1;
   moveTo(Vec2::lerp(drag_.from, drag_.to, float(u)));
   if (u >= 1) {
     if (drag_.wholeGesture) drag_.arrived = true;

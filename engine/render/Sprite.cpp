@@ -22,7 +22,13 @@ std::string Sprite::imagePath() const {
 
 SDL_Texture* Sprite::texture(SDL_Renderer* r) const {
   if (file.empty() || !r) return nullptr;
-  return TextureCache::instance().image(r, imagePath());
+  auto& cache = TextureCache::instance();
+  if (r != lastRenderer_ || cache.generation() != lastGeneration_) {
+    lastTexture_ = cache.image(r, imagePath());
+    lastRenderer_ = r;
+    lastGeneration_ = cache.generation();
+  }
+  return lastTexture_;
 }
 
 void Sprite::draw(Painter& p, const WorldView& view, const Xform& xf, Vec2 size, Color tint, bool flipX,

@@ -3,6 +3,7 @@
 // set of vector shapes. Shapes are laid out in sprite units: the sprite's box is 1 x 1 around its
 // centre, and the renderer's size stretches it.
 //   {"type": "Sprite", "name": "CreatureIdle0", "shapes": [{"shape": "Circle", "radius": 0.45, ...}]}
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ class Sprite : public Asset {
   void draw(Painter& p, const WorldView& view, const Xform& xf, Vec2 size, Color tint, bool flipX = false,
             bool flipY = false) const;
   std::string toString() const override { return name(); }
+
+ private:
+  // The last texture looked up, so a frame costs no cache search.
+  mutable SDL_Renderer* lastRenderer_ = nullptr;
+  mutable SDL_Texture* lastTexture_ = nullptr;
+  mutable uint64_t lastGeneration_ = 0;
 };
 
 }  // namespace dl

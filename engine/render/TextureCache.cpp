@@ -38,6 +38,7 @@ SDL_Texture* TextureCache::image(SDL_Renderer* r, const std::string& path) {
 }
 
 void TextureCache::dropRenderer(SDL_Renderer* r) {
+  ++generation_;
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (it->first.first == r) {
       if (it->second) SDL_DestroyTexture(it->second);

@@ -11,11 +11,16 @@ namespace {
 constexpr float kHalfPi = kPi * 0.5f;
 constexpr float kTwoPi = kPi * 2.0f;
 
-float inPow(float t, int n) { return std::pow(t, static_cast<float>(n)); }
-float outPow(float t, int n) { return 1.0f - std::pow(1.0f - t, static_cast<float>(n)); }
+float ipow(float t, int n) {
+  float r = t;
+  for (int i = 1; i < n; ++i) r *= t;
+  return r;
+}
+float inPow(float t, int n) { return ipow(t, n); }
+float outPow(float t, int n) { return 1.0f - ipow(1.0f - t, n); }
 float inOutPow(float t, int n) {
-  if (t < 0.5f) return std::pow(2.0f, static_cast<float>(n - 1)) * std::pow(t, static_cast<float>(n));
-  return 1.0f - std::pow(2.0f - 2.0f * t, static_cast<float>(n)) * 0.5f;
+  if (t < 0.5f) return ipow(2.0f, n - 1) * ipow(t, n);
+  return 1.0f - ipow(2.0f - 2.0f * t, n) * 0.5f;
 }
 
 float outBounce(float t) {

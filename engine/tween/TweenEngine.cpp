@@ -54,13 +54,19 @@ void TweenEngine::release(TweenNode* n) {
 void TweenEngine::compact() {
   // Nested tweens belong to their sequence from now on; dead ones go back to the pool unless a callback
   // of theirs is still running. Releasing after the sweep keeps a sequence's children out of both lists.
+  if (!dirty_) return;
+  dirty_ = false;
   size_t w = 0;
   for (TweenNode* n : active_) {
     if (n->nested) continue;
-    if (n->alive || n->busy > 0 || n->inMove)
+    if (n->alive) {
       active_[w++] = n;
-    else
+    } else if (n->busy > 0 || n->inMove) {
+      active_[w++] = n;
+      dirty_ = true;  // try again next time
+    } else {
       dead_.push_back(n);
+    }
   }
   active_.resize(w);
   for (TweenNode* n : dead_) release(n);
@@ -108,6 +114,7 @@ void TweenEngine::update(float scaledDt, float unscaledDt) {
 void TweenEngine::silentKill(TweenNode* n) {
   n->targetDied = true;
   n->alive = false;
+  dirty_ = true;
 }
 
 void TweenEngine::killNode(TweenNode* n, bool complete) {
@@ -121,6 +128,7 @@ void TweenEngine::killNode(TweenNode* n, bool complete) {
     return;
   }
   n->alive = false;
+  dirty_ = true;
   if (!n->targetDied) n->fire(n->onKill);
 }
 
@@ -144,6 +152,7 @@ void TweenEngine::completeNode(TweenNode* n, bool thenKill) {
   }
   if (kill && n->alive) {
     n->alive = false;
+    dirty_ = true;
     n->fire(n->onKill);
   }
 }

@@ -105,6 +105,7 @@ class TweenEngine {
   void killNode(detail::TweenNode* n, bool complete);
   void completeNode(detail::TweenNode* n, bool thenKill);
   void restartNode(detail::TweenNode* n);
+  void markDirty() { dirty_ = true; }  // a tween died or joined a sequence: sweep at the next safe point
 
  private:
   detail::TweenNode* acquire();
@@ -126,6 +127,7 @@ class TweenEngine {
   std::vector<detail::TweenNode*> dead_;
   std::shared_ptr<char> life_;
   bool updating_ = false;
+  bool dirty_ = false;
   Ease defaultEase_ = Ease::OutQuad;
   uint64_t rng_ = 0x5EEDull;
   friend class TweenRef;

@@ -214,6 +214,7 @@ TweenHandle& TweenHandle::from(bool relative) {
     log::warn("from() after the tween started; ignored");
   } else if (!n->applyFrom(relative)) {
     n->alive = false;  // the target is already gone
+    n->engine->markDirty();
   }
   return *this;
 }
@@ -262,6 +263,7 @@ SequenceHandle& SequenceHandle::add(double at, const TweenRef& tween, bool prepe
   }
   child->nested = true;
   child->playing = true;
+  seq->engine->markDirty();
   if (prependIt) {
     seq->seqShift(child->fullDuration());
     seq->seqAdd(0, child);

@@ -42,6 +42,11 @@ double TweenNode::fullDuration() const {
 }
 
 void TweenNode::locate(double inner, int64_t& cycle, double& pos) const {
+  if (loops == 1) {  // the common case needs no division
+    cycle = 0;
+    pos = inner < duration ? inner : duration;
+    return;
+  }
   if (!(duration > 0)) {
     cycle = 0;
     pos = 0;
@@ -139,15 +144,16 @@ void TweenNode::moveImpl(double t) {
   }
 
   const double inner = t - delay;
-  const double prevInner = firstMove ? 0.0 : std::max(0.0, prev - delay);
-  int64_t cycle, prevCycle;
+  int64_t cycle, prevCycle = 0;
   double pos, prevPos;
   locate(inner, cycle, pos);
-  locate(prevInner, prevCycle, prevPos);
+  // Crossed loops matter only to sequences (their callbacks) and to onStepComplete.
+  const bool crossings = kind == TweenKind::Sequence || onStepComplete;
+  if (crossings && !firstMove) locate(std::max(0.0, prev - delay), prevCycle, prevPos);
 
   if (t >= prev) {
-    // Every loop crossed is finished in order: sequences need it for their callbacks.
-    if (cycle > prevCycle && (kind == TweenKind::Sequence || onStepComplete)) {
+    // Every loop crossed is finished in order.
+    if (crossings && cycle > prevCycle) {
       for (int64_t k = prevCycle; k < cycle; ++k) {
         applyAt(k, duration);
         if (!running()) return;
@@ -158,7 +164,7 @@ void TweenNode::moveImpl(double t) {
     applyAt(cycle, pos);
     if (!running()) return;
     completedLoops = t >= full ? loops : cycle;
-    if (!fire(onUpdate)) return;
+    if (onUpdate && !fire(onUpdate)) return;
     if (t >= full) {
       complete = true;
       if (!fire(onStepComplete)) return;

@@ -39,60 +39,63 @@ struct SequenceElement {
 
 class TweenNode {
  public:
-  // --- identity, owned by the engine
+  // Fields are ordered hot-first: what every update reads sits in the first cache lines.
   TweenEngine* engine = nullptr;
   uint32_t generation = 1;
-  bool alive = false;         // false once killed; recycled at the engine's next safe point
-  bool nested = false;        // lives inside a sequence, which drives it
-  bool targetDied = false;    // its target's token expired: never touch the target again
-
-  TweenKind kind = TweenKind::Tweener;
-
-  // --- options
-  float delay = 0;
-  double duration = 0;
-  int loops = 1;  // -1 = endless
-  LoopType loopType = LoopType::Restart;
-  Ease ease = Ease::OutQuad;
-  float overshoot = kDefaultOvershoot;
-  float period = 0;
-  bool autoKill = true;
+  bool alive = false;        // false once killed; recycled at the engine's next safe point
+  bool nested = false;       // lives inside a sequence, which drives it
+  bool targetDied = false;   // its target's token expired: never touch the target again
   bool playing = true;
-  bool unscaled = false;
-  bool relative = false;
-  std::string id;
-  std::weak_ptr<void> token;
-  bool hasToken = false;
-  const void* targetKey = nullptr;
-
-  std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
-
-  // --- playback state
-  double elapsed = 0;  // local time including the delay
-  bool started = false;
   bool complete = false;
-  int64_t completedLoops = 0;
-
-  // --- tweener data
+  bool started = false;
+  bool unscaled = false;
+  bool autoKill = true;
+  bool hasToken = false;
+  bool inMove = false;       // re-entrancy: moves asked for by callbacks run after the current one
+  bool hasDeferredMove = false;
+  bool relative = false;
+  TweenKind kind = TweenKind::Tweener;
+  // What the tweener reads and writes, and how.
   TweenProp prop = TweenProp::None;
   TweenShape shape = TweenShape::Normal;
   uint8_t axisMask = 0xF;  // which components the tween drives (single-axis tweens)
   uint8_t components = 1;
+  LoopType loopType = LoopType::Restart;
+  Ease ease = Ease::OutQuad;
+  float delay = 0;
+  int loops = 1;  // -1 = endless
+  double duration = 0;
+  double elapsed = 0;  // local time including the delay
+  int64_t completedLoops = 0;
+  float overshoot = kDefaultOvershoot;
+  float period = 0;
   void* object = nullptr;  // the target interface, typed by `prop`
+  TweenValue startValue, change;
+  std::weak_ptr<void> token;
+  std::function<void()> onUpdate, onStepComplete;
+
+  // --- colder: callbacks and options read at start, end or on request
+  std::function<void()> onStart, onComplete, onKill;
+  std::string id;
+  const void* targetKey = nullptr;
+  int busy = 0;  // callbacks running on this node: it must not be recycled meanwhile
+  double deferredMove = 0;
+  bool killAfterMove = false;
+  bool deferredRewind = false;
+  bool valuesFixed = false;  // from(): start and end already chosen
+  bool fadeOut = true;
+  int vibrato = 10;
+  float elasticity = 1;
+  float randomness = 90;
+  uint64_t seed = 0;
+  TweenValue input;  // end value as given (or punch / shake strength)
+  TweenValue endValue;
   std::function<float()> getFloat;
   std::function<void(float)> setFloat;
   std::function<Vec3()> getVec3;
   std::function<void(Vec3)> setVec3;
   std::function<Color()> getColor;
   std::function<void(Color)> setColor;
-  TweenValue input;  // end value as given (or punch / shake strength)
-  TweenValue startValue, endValue, change;
-  bool valuesFixed = false;  // from(): start and end already chosen
-  int vibrato = 10;
-  float elasticity = 1;
-  float randomness = 90;
-  bool fadeOut = true;
-  uint64_t seed = 0;
 
   // --- sequence data
   std::vector<SequenceElement> elements;
@@ -101,14 +104,6 @@ class TweenNode {
   double seqPos = 0;
   int64_t seqCycle = 0;
   bool seqInclusiveLow = true;
-
-  // --- re-entrancy: moves requested from callbacks fired while moving are run afterwards
-  bool inMove = false;
-  int busy = 0;  // callbacks running on this node: it must not be recycled meanwhile
-  bool hasDeferredMove = false;
-  double deferredMove = 0;
-  bool killAfterMove = false;
-  bool deferredRewind = false;
 
   bool running() const { return alive && !targetDied; }
   bool targetGone() const { return hasToken && token.expired(); }

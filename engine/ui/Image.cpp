@@ -7,15 +7,37 @@
 #include <vector>
 
 #include "engine/data/TypeRegistry.h"
+#include "engine/render/WorldRenderer.h"
 
 namespace dl {
 
-std::function<SDL_Texture*(SDL_Renderer*, const std::string&)> Image::textureLookup;
-
-SDL_Texture* Image::resolveTexture(Painter& p) const {
-  if (texture_) return texture_;
-  if (sprite.empty() || !textureLookup || !p.sdl()) return nullptr;
-  return textureLookup(p.sdl(), sprite);
+// Sprites draw in world units; a view of one pixel per unit centred on the rectangle puts them there.
+void Image::drawSprite(Painter& p, const RectF& r, float angleDeg, Color c) {
+  Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+  if (texture_) {
+    p.drawTexture(texture_, nullptr, r, c, -angleDeg);
+    return;
+  }
+  if (!sprite) { p.fillRect(r, c); return; }
+  WorldView view;
+  view.centre = {0, 0};
+  view.pixelsPerUnit = 1;
+  view.halfWidthPx = centre.x;
+  view.halfHeightPx = centre.y;
+  Xform xf;
+  xf.rotation = angleDeg;
+  Vec2 size{r.w, r.h};
+  if (preserveAspect && p.sdl()) {
+    if (SDL_Texture* tex = sprite->texture(p.sdl())) {
+      int tw = 0, th = 0;
+      SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+      if (tw > 0 && th > 0) {
+        float s = std::min(r.w / tw, r.h / th);
+        size = {tw * s, th * s};
+      }
+    }
+  }
+  sprite->draw(p, view, xf, size, c);
 }
 
 void Image::drawShape(Painter& p, const UiDrawContext& ctx, const RectF& r, Color c, float k) {
@@ -25,21 +47,7 @@ void Image::drawShape(Painter& p, const UiDrawContext& ctx, const RectF& r, Colo
     case ImageShape::Rect: p.fillRect(r, c); break;
     case ImageShape::RoundedRect: p.fillRoundedRect(r, std::min(cornerRadius * k, radius), c); break;
     case ImageShape::Circle: p.fillCircle(centre, radius, c); break;
-    case ImageShape::Sprite: {
-      SDL_Texture* tex = resolveTexture(p);
-      if (!tex) { p.fillRect(r, c); break; }
-      RectF dst = r;
-      if (preserveAspect) {
-        int tw = 0, th = 0;
-        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-        if (tw > 0 && th > 0) {
-          float s = std::min(r.w / tw, r.h / th);
-          dst = {centre.x - tw * s / 2, centre.y - th * s / 2, tw * s, th * s};
-        }
-      }
-      p.drawTexture(tex, nullptr, dst, c, -ctx.xform.angleDeg());
-      break;
-    }
+    case ImageShape::Sprite: drawSprite(p, r, ctx.xform.angleDeg(), c); break;
   }
 }
 
@@ -62,10 +70,10 @@ void Image::drawRotated(Painter& p, const UiDrawContext& ctx, Color c) {
         pts.push_back(ctx.toScreen({cs[q].x + std::cos(a) * rad, cs[q].y + std::sin(a) * rad}));
       }
   } else {
-    if (shape == ImageShape::Sprite && resolveTexture(p)) {
+    if (shape == ImageShape::Sprite) {
       Vec2 ce = ctx.toScreen({r.x + r.w / 2, r.y + r.h / 2});
       float w = r.w * ctx.scale() * ctx.xform.scaleX(), h = r.h * ctx.scale() * ctx.xform.scaleY();
-      p.drawTexture(resolveTexture(p), nullptr, {ce.x - w / 2, ce.y - h / 2, w, h}, c, -ctx.xform.angleDeg());
+      drawSprite(p, {ce.x - w / 2, ce.y - h / 2, w, h}, ctx.xform.angleDeg(), c);
       return;
     }
     for (Vec2 v : {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x + r.w, r.y + r.h}, Vec2{r.x, r.y + r.h}}) pts.push_back(ctx.toScreen(v));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/render/Sprite.h"
 #include "engine/tween/TweenTargets.h"
 #include "engine/ui/UiElement.h"
 
@@ -25,7 +26,7 @@ class Image : public Component, public UiDrawable, public ITweenColor, public IT
   float outlineWidth = 0;    // canvas units; 0 = none
   Color outlineColor{1, 1, 1, 1};
   float glow = 0;            // halo spread in canvas units; 0 = none
-  std::string sprite;        // texture name for ImageShape::Sprite (looked up through textureLookup)
+  Sprite* sprite = nullptr;  // ImageShape::Sprite: a picture asset (PNG or vector shapes), "@Name"
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;        // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 top, 1 right, 2 bottom, 3 left
@@ -34,8 +35,6 @@ class Image : public Component, public UiDrawable, public ITweenColor, public IT
   bool raycastTarget = true;
   bool preserveAspect = false;  // sprites keep their proportions inside the rectangle
 
-  // How sprite names become textures (the render module installs it). May return nullptr.
-  static std::function<SDL_Texture*(SDL_Renderer*, const std::string&)> textureLookup;
   // A texture given directly (run time); wins over `sprite`.
   void setTexture(SDL_Texture* t) { texture_ = t; }
   SDL_Texture* texture() const { return texture_; }
@@ -58,7 +57,7 @@ class Image : public Component, public UiDrawable, public ITweenColor, public IT
   void drawShape(Painter& p, const UiDrawContext& ctx, const RectF& px, Color c, float k);
   void drawRotated(Painter& p, const UiDrawContext& ctx, Color c);
   void drawRadial(Painter& p, const UiDrawContext& ctx, Color c);
-  SDL_Texture* resolveTexture(Painter& p) const;
+  void drawSprite(Painter& p, const RectF& px, float angleDeg, Color c);
   SDL_Texture* texture_ = nullptr;
   Color stateTint_{1, 1, 1, 1};
 };

@@ -82,6 +82,9 @@ bool UiSystem::clickPath(const std::string& path) {
   return false;
 }
 
+TextInput* UiSystem::focused() const { return focused_.get(); }
+Selectable* UiSystem::pressed() const { return pressed_.get(); }
+
 void UiSystem::focus(TextInput* field) {
   TextInput* old = focused_.get();
   if (old == field) return;

@@ -37,9 +37,9 @@ class UiSystem : public UiHitTester {
   void text(const std::string& utf8);
   void key(UiKey k);
 
-  TextInput* focused() const { return focused_.get(); }
+  TextInput* focused() const;
   void focus(TextInput* field);  // nullptr ends editing of the focused field
-  Selectable* pressed() const { return pressed_.get(); }
+  Selectable* pressed() const;
   void reset();                  // forgets pressed and focused controls (tests)
 
  private:

@@ -30,6 +30,14 @@ void Collider2D::onEnable() {
 void Collider2D::onDisable() {
   if (auto* m = PhysicsModule::get()) m->removeCollider(*this);
 }
+void Collider2D::refresh() {
+  if (auto* m = PhysicsModule::get()) m->refreshCollider(*this);
+}
+
+void EdgeCollider2D::setPoints(std::vector<Vec2> pts) {
+  points = std::move(pts);
+  refresh();
+}
 
 DL_REGISTER_TYPE(Rigidbody2D, Component) {
   t.field("bodyType", &Rigidbody2D::bodyType);

@@ -33,6 +33,9 @@ class Collider2D : public Component {
   ColliderId colliderId() const { return collider_; }
   bool attached() const { return !collider_.isNull(); }
   virtual ColliderShape shape() const = 0;
+  // Rebuilds the shape after its fields (radius, size, points, offset, isTrigger) were changed at run
+  // time; a collider that is not attached picks its fields up when it is next enabled.
+  void refresh();
 
  protected:
   void onEnable() override;
@@ -62,6 +65,8 @@ class EdgeCollider2D : public Collider2D {
   std::vector<Vec2> points;
   bool loop = false;
   ColliderShape shape() const override { return ColliderShape::Edges; }
+  // Replaces the polyline and rebuilds the shape (the arena's top wall follows the screen layout).
+  void setPoints(std::vector<Vec2> pts);
 };
 
 }  // namespace dl

@@ -39,6 +39,7 @@ PhysicsModule::BodyRecord& PhysicsModule::recordFor(Entity& e) {
   if (it != bodies_.end()) return it->second;
   BodyRecord& r = bodies_[&e];
   r.entity = &e;
+  order_.push_back(&e);
   rebuild(r);
   return r;
 }
@@ -57,9 +58,19 @@ void PhysicsModule::rebuild(BodyRecord& r) {
   r.body = world_.createBody(d);
   r.lastPos = d.position;
   r.lastRot = d.degrees;
-  r.lastVersion = r.entity->transformVersion();
-  std::erase(moving_, r.entity);
-  if (r.type != BodyType::Static) moving_.push_back(r.entity);
+  r.lastScale = r.entity->lossyScale();
+  r.lastLayer = r.entity->layer();
+  for (auto* c : r.colliders) addShape(r, *c);
+}
+
+void PhysicsModule::reshape(BodyRecord& r) {
+  // Same body (no contact churn from a new one), shapes re-fitted to the current scale and layer.
+  for (auto* c : r.colliders) {
+    if (!c->collider_.isNull()) world_.destroyCollider(c->collider_);
+    c->collider_ = {};
+  }
+  r.lastScale = r.entity->lossyScale();
+  r.lastLayer = r.entity->layer();
   for (auto* c : r.colliders) addShape(r, *c);
 }
 
@@ -105,29 +116,44 @@ void PhysicsModule::removeCollider(Collider2D& c) {
   std::erase(r.colliders, &c);
   if (r.colliders.empty()) {
     world_.destroyBody(r.body);
-    std::erase(moving_, r.entity);
+    std::erase(order_, r.entity);
     bodies_.erase(it);
   }
 }
 
+void PhysicsModule::refreshCollider(Collider2D& c) {
+  auto it = bodies_.find(c.entityPtr());
+  if (it == bodies_.end() || std::find(it->second.colliders.begin(), it->second.colliders.end(), &c) ==
+                                 it->second.colliders.end())
+    return;  // not attached (disabled or inactive): it is built afresh when enabled
+  if (!c.collider_.isNull()) world_.destroyCollider(c.collider_);
+  c.collider_ = {};
+  addShape(it->second, c);
+}
+
 void PhysicsModule::rigidbodyChanged(Entity& e) {
-  // Every body at or below e may change type.
+  // Every body at or below e may change type. Walk in creation order so body ids stay deterministic.
   std::vector<BodyRecord*> affected;
-  for (auto& [ent, rec] : bodies_)
+  for (Entity* ent : order_)
     for (Entity* cur = ent; cur; cur = cur->parent())
-      if (cur == &e) { affected.push_back(&rec); break; }
+      if (cur == &e) { affected.push_back(&bodies_[ent]); break; }
   for (auto* r : affected) rebuild(*r);
 }
 
 // ------------------------------------------------------------------ stepping
 
 void PhysicsModule::onPhysicsStep(Engine&, float dt) {
-  for (Entity* e : moving_) {
+  for (Entity* e : order_) {
     BodyRecord& r = bodies_[e];
+    Vec3 s = e->lossyScale();
+    if (s.x != r.lastScale.x || s.y != r.lastScale.y || e->layer() != r.lastLayer) reshape(r);
     Vec2 p = e->position().xy();
     float rot = e->rotation();
     if (p == r.lastPos && rot == r.lastRot) continue;
-    world_.movePosition(r.body, p, rot);
+    // Static geometry that was moved (walls laid out at run time) is teleported; moving bodies are
+    // placed at the start of the step so their contacts are found in it.
+    if (r.type == BodyType::Static) world_.setTransform(r.body, p, rot);
+    else world_.movePosition(r.body, p, rot);
     r.lastPos = p;
     r.lastRot = rot;
   }
@@ -139,11 +165,19 @@ Collider2D* PhysicsModule::colliderById(uint64_t id) const {
   return it == colliders_.end() ? nullptr : it->second;
 }
 
+bool PhysicsModule::sameRigidbody(const Collider2D& a, const Collider2D& b) const {
+  auto ia = bodies_.find(a.entityPtr());
+  auto ib = bodies_.find(b.entityPtr());
+  return ia != bodies_.end() && ib != bodies_.end() && ia->second.rigidbody &&
+         ia->second.rigidbody == ib->second.rigidbody;
+}
+
 void PhysicsModule::dispatch(const ContactReport& r) {
   if (r.phase != ContactPhase::Begin) return;
   Collider2D* self = colliderById(r.selfColliderUserId);
   Collider2D* other = colliderById(r.otherColliderUserId);
   if (!self || !other || self->isDestroyed()) return;
+  if (sameRigidbody(*self, *other)) return;  // parts of one moving thing do not touch each other
   ContactInfo info;
   info.other = Handle<Entity>(other->entityPtr());
   info.selfCollider = r.selfColliderUserId;

@@ -3,10 +3,14 @@
 //  - Moved (placed by position each step) when the entity or an ancestor has an enabled Rigidbody2D
 //    of type Moved (the creature, enemies, bosses and pick-ups), likewise Kinematic;
 //  - Static otherwise (walls, spikes, blocks).
-// Before every physics step the module copies each moving entity's world position and rotation into
-// its body; nothing pushes bodies, so nothing is copied back. Contact reports are delivered after the
-// step to every component of the collider's entity (and of the Rigidbody2D's entity when that is an
-// ancestor), as onContactEnter / onTriggerEnter, with the normal pointing from the other towards it.
+// Before every physics step the module copies each entity's world position and rotation into its body
+// (moving bodies are moved, static ones teleported when their entity was moved), re-fits the shapes
+// when the world scale changed and follows layer changes; nothing pushes bodies, so nothing is copied
+// back. Contact reports are delivered after the step to every component of the collider's entity (and
+// of the Rigidbody2D's entity when that is an ancestor), as onContactEnter / onTriggerEnter, with the
+// normal pointing from the other towards it. Colliders under the same Rigidbody2D never report contacts
+// with each other (they are one body to the game). Bodies are iterated in creation order, so runs are
+// deterministic.
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -60,6 +64,7 @@ class PhysicsModule : public EngineModule {
   void addCollider(Collider2D& c);
   void removeCollider(Collider2D& c);
   void rigidbodyChanged(Entity& e);  // a Rigidbody2D was enabled or disabled on e
+  void refreshCollider(Collider2D& c);  // the collider's settings changed: rebuild its shape
   size_t bodyCount() const { return bodies_.size(); }
 
  private:
@@ -71,18 +76,21 @@ class PhysicsModule : public EngineModule {
     std::vector<Collider2D*> colliders;
     Vec2 lastPos{};
     float lastRot = 0;
-    uint32_t lastVersion = 0;
+    Vec3 lastScale{1, 1, 1};
+    int lastLayer = 0;
   };
   BodyRecord& recordFor(Entity& e);
   void rebuild(BodyRecord& r);
+  void reshape(BodyRecord& r);
   void addShape(BodyRecord& r, Collider2D& c);
+  bool sameRigidbody(const Collider2D& a, const Collider2D& b) const;
   void dispatch(const ContactReport& report);
   bool toHit(const RaycastHit& raw, PhysicsHit& out) const;
   Collider2D* colliderById(uint64_t id) const;
 
   PhysicsWorld world_;
   std::unordered_map<Entity*, BodyRecord> bodies_;
-  std::vector<Entity*> moving_;  // entities whose bodies are synced every step
+  std::vector<Entity*> order_;  // every entity with a body, in creation order (deterministic iteration)
   std::unordered_map<uint64_t, Collider2D*> colliders_;
   uint64_t nextColliderId_ = 0;
   mutable std::vector<RaycastHit> scratch_;

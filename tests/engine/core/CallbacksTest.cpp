@@ -14,12 +14,12 @@ TEST(CallbacksTest, ChangesDuringACallTakeEffectFromTheNextCall) {
   Calls calls;
   int ownerB = 0;
   dl::Subscription late;
-  list.add([&](int v) {
+  list.addPersistent([&](int v) {
     calls.push_back("A" + std::to_string(v));
     if (!late.active()) late = list.add([&](int w) { calls.push_back("late" + std::to_string(w)); });
     list.remove(&ownerB);  // B still hears this call
   });
-  list.add([&](int v) { calls.push_back("B" + std::to_string(v)); }, &ownerB);
+  list.addPersistent([&](int v) { calls.push_back("B" + std::to_string(v)); }, &ownerB);
   list.invoke(1);
   EXPECT_EQ(calls, (Calls{"A1", "B1"}));
   calls.clear();
@@ -31,9 +31,9 @@ TEST(CallbacksTest, RemoveTakesTheMostRecentRegistrationOfThatOwnerAndKey) {
   dl::CallbackList<> list;
   Calls calls;
   int owner = 0;
-  list.add([&] { calls.push_back("first"); }, &owner, 1);
-  list.add([&] { calls.push_back("other-key"); }, &owner, 2);
-  list.add([&] { calls.push_back("second"); }, &owner, 1);
+  list.addPersistent([&] { calls.push_back("first"); }, &owner, 1);
+  list.addPersistent([&] { calls.push_back("other-key"); }, &owner, 2);
+  list.addPersistent([&] { calls.push_back("second"); }, &owner, 1);
   EXPECT_TRUE(list.remove(&owner, 1));
   list.invoke();
   EXPECT_EQ(calls, (Calls{"first", "other-key"}));
@@ -46,8 +46,8 @@ TEST(CallbacksTest, SameCallbackAddedTwiceAndRemovedOnceStaysOnce) {
   dl::CallbackList<> list;
   int n = 0, owner = 0;
   auto fn = [&] { ++n; };
-  list.add(fn, &owner, 7);
-  list.add(fn, &owner, 7);
+  list.addPersistent(fn, &owner, 7);
+  list.addPersistent(fn, &owner, 7);
   list.remove(&owner, 7);
   list.invoke();
   EXPECT_EQ(n, 1);
@@ -61,7 +61,7 @@ TEST(CallbacksTest, SubscriptionsReleaseTheirOwnRegistration) {
   dl::Subscription b = list.add([&] { calls.push_back("b"); }, &owner);
   list.remove(&owner);  // takes b's registration
   a.reset();            // takes a's, not another one
-  list.add([&] { calls.push_back("c"); });
+  list.addPersistent([&] { calls.push_back("c"); });
   list.invoke();
   EXPECT_EQ(calls, (Calls{"c"}));
   b.reset();  // its registration is already gone: nothing happens
@@ -92,10 +92,10 @@ TEST(CallbacksTest, RegistrationsWhoseLifetimeExpiredAreSkipped) {
   auto expired = std::make_shared<int>(0);
   std::weak_ptr<void> expiredWeak = expired;
   expired.reset();
-  list.add([&] { calls.push_back("guarded"); }, nullptr, 0, token);
-  list.add([&] { calls.push_back("unguarded"); });
-  list.add([&] { calls.push_back("dead-at-add"); }, nullptr, 0, expiredWeak);
-  list.add([&] { calls.push_back("empty-token"); }, nullptr, 0, std::weak_ptr<void>());
+  list.addPersistent([&] { calls.push_back("guarded"); }, nullptr, 0, token);
+  list.addPersistent([&] { calls.push_back("unguarded"); });
+  list.addPersistent([&] { calls.push_back("dead-at-add"); }, nullptr, 0, expiredWeak);
+  list.addPersistent([&] { calls.push_back("empty-token"); }, nullptr, 0, std::weak_ptr<void>());
   list.invoke();
   EXPECT_EQ(calls, (Calls{"guarded", "unguarded", "empty-token"}));
   calls.clear();
@@ -112,7 +112,7 @@ TEST(CallbacksTest, ComponentLifetimeGuardsAfterItIsFreed) {
   engine.place(*e);
   dl::CallbackList<int> list;
   int heard = 0;
-  list.add([&heard](int v) { heard += v; }, p, 0, p->lifetime());
+  list.addPersistent([&heard](int v) { heard += v; }, p, 0, p->lifetime());
   list.invoke(1);
   e->destroy();
   engine.runFrame(0.f);
@@ -120,11 +120,21 @@ TEST(CallbacksTest, ComponentLifetimeGuardsAfterItIsFreed) {
   EXPECT_EQ(heard, 1);
 }
 
+TEST(CallbacksTest, ADiscardedSubscriptionRemovesAtOnceADetachedOneStays) {
+  dl::CallbackList<> list;
+  int n = 0;
+  { dl::Subscription s = list.add([&] { ++n; }); }
+  list.add([&] { ++n; }).detach();
+  list.invoke();
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(list.size(), 1u);
+}
+
 TEST(CallbacksTest, ACallbackMayClearTheListItIsCalledFrom) {
   dl::CallbackList<> list;
   int n = 0;
-  list.add([&] { ++n; list.clear(); });
-  list.add([&] { ++n; });
+  list.addPersistent([&] { ++n; list.clear(); });
+  list.addPersistent([&] { ++n; });
   list.invoke();
   EXPECT_EQ(n, 2);
   list.invoke();

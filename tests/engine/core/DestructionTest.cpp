@@ -88,9 +88,9 @@ TEST_F(DestructionTest, OnDestroyThatDestroysAnotherEntityFinishesInTheSameSafeP
   frame();
   a->entity().destroy();
   j.clear();
-  frame();
-  EXPECT_EQ(only(j, "B."), (Journal{"B.disable", "B.destroy"}));
-  EXPECT_EQ(only(j, "C."), (Journal{"C.disable", "C.destroy"}));
+  frame();  // B and C still run this frame: they are asked for at the safe point, and go in it
+  EXPECT_EQ(only(j, "B."), (Journal{"B.fixed", "B.update", "B.late", "B.disable", "B.destroy"}));
+  EXPECT_EQ(only(j, "C."), (Journal{"C.fixed", "C.update", "C.late", "C.disable", "C.destroy"}));
   EXPECT_TRUE(scene.entities().empty());
 }
 
@@ -125,7 +125,7 @@ TEST_F(DestructionTest, DestroyedComponentLeavesItsEntity) {
 TEST_F(DestructionTest, DeactivatingAnotherEntityMidIterationSkipsIt) {
   Probe* a = placed("A");
   Probe* b = placed("B");
-  Probe* c = placed("C");
+  placed("C");
   a->on["update"] = [&](Probe&) { b->entity().setActive(false); };
   frame();
   EXPECT_EQ(only(j, "B."), (Journal{"B.create", "B.enable", "B.start", "B.fixed", "B.disable"}));

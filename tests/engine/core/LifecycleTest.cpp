@@ -82,10 +82,7 @@ TEST_F(LifecycleTest, ComponentEnabledDuringAFrameTakesPartFromTheNextFrame) {
   Probe* a = addProbe(scene, "A", j);
   a->on["update"] = [this](Probe& p) {
     if (engine.time().frameCount != 2) return;
-    dl::Entity* e = engine.instantiateEmpty("N", &scene);
-    auto* n = e->addComponent<Probe>();
-    n->journal = &j;
-    n->id = "N";
+    engine.place(addProbe(scene, "N", j)->entity());
   };
   engine.place(a->entity());
   engine.runFrame(0.02f);

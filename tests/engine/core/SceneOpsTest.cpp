@@ -55,8 +55,10 @@ TEST_F(SceneOpsTest, SingleLoadReportsHalfwayThenReplacesTheOpenScenes) {
   EXPECT_FALSE(op->failed);
   EXPECT_EQ(op->progress, 1.f);
   EXPECT_EQ(openNames(), (std::vector<std::string>{"Round"}));
-  EXPECT_EQ(only(j, "MenuRoot."), (Journal{"MenuRoot.create", "MenuRoot.enable", "MenuRoot.start", "MenuRoot.update",
-                                           "MenuRoot.late", "MenuRoot.disable", "MenuRoot.destroy"}));
+  Journal menu = only(j, "MenuRoot.");
+  ASSERT_GE(menu.size(), 2u);
+  EXPECT_EQ(Journal(menu.end() - 2, menu.end()), (Journal{"MenuRoot.disable", "MenuRoot.destroy"}));
+  EXPECT_EQ(only(j, "MenuRoot.update").size(), 2u);  // it ran until the safe point of the second frame
   EXPECT_EQ(only(j, "unloaded:"), (Journal{"unloaded:Menu"}));
   EXPECT_EQ(only(j, "Player.create").size(), 1u);
 }

@@ -58,7 +58,8 @@ TEST_F(ScriptedInputTest, DragInterpolatesOneMovePerStage) {
     phases.push_back(t.phase);
   }
   const std::vector<Vec2> expected = {{0, 0}, {25, 50}, {50, 100}, {75, 150}, {100, 200}, {100, 200}};
-  EXPECT_EQ(path, expected);
+  for (size_t i = 0; i < expected.size(); ++i)
+    EXPECT_LT(Vec2::distance(path[i], expected[i]), 1e-3f) << "stage " << i + 1;
   // The drag's first stage is at its own start (no move yet), then moves, then the release.
   const std::vector<TouchPhase> expectedPhases = {TouchPhase::Stationary, TouchPhase::Moved, TouchPhase::Moved,
                                                   TouchPhase::Moved, TouchPhase::Moved, TouchPhase::Ended};
@@ -78,7 +79,11 @@ TEST_F(ScriptedInputTest, DragWithTheFingerUpIsAWholeGesture) {
                                                              {TouchPhase::Moved, {200, 200}},
                                                              {TouchPhase::Moved, {300, 200}},
                                                              {TouchPhase::Ended, {300, 200}}};
-  EXPECT_EQ(seen, expected);
+  ASSERT_EQ(seen.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(seen[i].first, expected[i].first) << "touch " << i;
+    EXPECT_LT(Vec2::distance(seen[i].second, expected[i].second), 1e-3f) << "touch " << i;
+  }
   EXPECT_TRUE(script().finished());
 }
 

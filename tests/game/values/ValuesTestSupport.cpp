@@ -24,15 +24,26 @@ void ValuesTestProbe::NoteAny(const std::any& obj) {
   probeLog().push_back(label + ":" + kind);
 }
 
+std::string Prefixed::apply(const std::string& other) const {
+  std::string out;
+  out.reserve(other.size());
+  for (char c : other) {
+    if (c == '$') out += prefix;
+    else out += c;
+  }
+  return out;
+}
+
+void ValuesTestProbe::ActivateTarget() {
+  if (Entity* e = target.get()) e->setActive(true);
+}
+void ValuesTestProbe::DeactivateSelf() { entity().setActive(false); }
+
 Prefixed prefixed(const std::string& text) {
   static int counter = 0;
   Prefixed p;
   p.prefix = "VT" + std::to_string(++counter) + "_";
-  p.text.reserve(text.size());
-  for (char c : text) {
-    if (c == '$') p.text += p.prefix;
-    else p.text += c;
-  }
+  p.text = p.apply(text);
   return p;
 }
 
@@ -50,6 +61,9 @@ std::vector<std::string> buildScene(Engine& engine, Scene& scene, const std::str
 
 DL_REGISTER_TYPE(ValuesTestProbe, Component) {
   t.field("label", &ValuesTestProbe::label);
+  t.field("target", &ValuesTestProbe::target);
+  t.method("ActivateTarget", &ValuesTestProbe::ActivateTarget);
+  t.method("DeactivateSelf", &ValuesTestProbe::DeactivateSelf);
   t.method("Note", &ValuesTestProbe::Note);
   t.method("NoteText", &ValuesTestProbe::NoteText);
   t.method("NoteBool", &ValuesTestProbe::NoteBool);

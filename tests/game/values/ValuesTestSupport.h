@@ -14,10 +14,13 @@ namespace dl::test {
 class ValuesTestProbe : public Component {
  public:
   std::string label;
+  Handle<Entity> target;
   void Note();                          // logs label
   void NoteText(const std::string& s);  // logs label + ":" + s
   void NoteBool(bool b);                // logs label + ":" + "true"/"false"
   void NoteAny(const std::any& obj);    // logs label + ":" + the payload's kind
+  void ActivateTarget();                // target->setActive(true)
+  void DeactivateSelf();                // own entity->setActive(false)
 };
 
 std::vector<std::string>& probeLog();
@@ -26,6 +29,8 @@ std::vector<std::string>& probeLog();
 struct Prefixed {
   std::string prefix;
   std::string text;
+  std::string apply(const std::string& other) const;  // the same prefix for a second document
+  std::string name(const std::string& n) const { return prefix + n; }
 };
 Prefixed prefixed(const std::string& text);
 

@@ -74,7 +74,7 @@ Routine AsyncInitializationController::chain() {
     // the chain waits for its end however long it takes. An inactive loader runs nested in the chain.
     if (loader->isActiveAndEnabled()) {
       RoutineHandle h = loader->startRoutine(loader->Load());
-      if (h.isRunning()) co_await WaitUntil{[h] { return h.done(); }};
+      if (h.isRunning()) co_await WaitUntil{[&h] { return h.done(); }};
     } else {
       co_await loader->Load();
     }

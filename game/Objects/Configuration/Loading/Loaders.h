@@ -2,6 +2,8 @@
 // Loaders: preparations that run one after another in a chain. An AsyncLoader's Load is a stepped
 // routine (ready when it has finished); a Loader's Load runs at once and answers success.
 #include "engine/core/Component.h"
+#include <string>
+
 #include "engine/core/Routine.h"
 
 namespace dl {
@@ -32,6 +34,19 @@ class Loader : public Component {
  protected:
   void onCreate() override;
   void onStart() override;
+};
+
+}  // namespace dl
+
+namespace dl {
+
+// A loader that only takes time: paces the start-up screen so its progress is seen, and stands in
+// the chain for preparations that have not been given a loader of their own yet.
+class DelayLoader : public AsyncLoader {
+ public:
+  float seconds = 0.2f;
+  std::string label;  // logged when it finishes
+  Routine Load() override;
 };
 
 }  // namespace dl

@@ -1,0 +1,238 @@
+#include "engine/render/RenderModule.h"
+
+#include <SDL_image.h>
+
+#include <exception>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/WorldRenderer.h"
+
+namespace dl {
+
+RenderModule::RenderModule() = default;
+
+RenderModule::~RenderModule() {
+  WorldRenderer::removePass();
+  overlay_.shutdown();
+  dropOffscreen();
+  if (renderer_) {
+    TextureCache::instance().dropRenderer(renderer_);
+    SDL_DestroyRenderer(renderer_);
+  }
+  if (window_) SDL_DestroyWindow(window_);
+  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool RenderModule::init(const RenderSettings& s) {
+  settings_ = s;
+  width_ = std::max(1, s.width);
+  height_ = std::max(1, s.height);
+  static const bool imageReady = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+  if (!imageReady) log::warn("SDL_image cannot read PNG files: {}", IMG_GetError());
+  bool ok = true;
+  headless_ = true;
+  if (!s.headless && !window_) {
+    ok = openWindow(s);
+    headless_ = !ok;
+  }
+  Camera2D::setScreenSize(width_, height_);
+  WorldRenderer::installPass();
+  overlay_.attach(window_);
+  overlay_.installPass();
+  initialised_ = true;
+  return ok;
+}
+
+bool RenderModule::openWindow(const RenderSettings& s) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      log::error("Could not start SDL video ({}); running headless", SDL_GetError());
+      return false;
+    }
+    ownsVideo_ = true;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, flags);
+  if (!window_) {
+    log::error("Could not open the window ({}); running headless", SDL_GetError());
+    return false;
+  }
+  Uint32 rflags = SDL_RENDERER_ACCELERATED | (s.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    log::error("Could not make a renderer for the window ({}); running headless", SDL_GetError());
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
+  }
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
+    width_ = w;
+    height_ = h;
+  }
+  return true;
+}
+
+void RenderModule::resize(int w, int h) {
+  w = std::max(1, w);
+  h = std::max(1, h);
+  if (window_) {
+    int cw = 0, ch = 0;
+    SDL_GetWindowSize(window_, &cw, &ch);
+    if (cw != w || ch != h) SDL_SetWindowSize(window_, w, h);
+    if (renderer_ && SDL_GetRendererOutputSize(renderer_, &cw, &ch) == 0 && cw > 0 && ch > 0) {
+      w = cw;
+      h = ch;
+    }
+  }
+  if (w == width_ && h == height_) return;
+  width_ = w;
+  height_ = h;
+  Camera2D::setScreenSize(w, h);
+  onResized.invoke(w, h);
+}
+
+void RenderModule::setFullscreen(bool on) {
+  if (!window_) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log::warn("Could not switch fullscreen {}: {}", on ? "on" : "off", SDL_GetError());
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  resize(w, h);
+}
+
+// ---------------------------------------------------------------- frames
+
+void RenderModule::onRender(Engine&) {
+  const bool shot = !pendingShot_.empty();
+  if (!headless_ && renderer_) {
+    drawFrame(renderer_);
+    if (shot) writeTarget(renderer_, nullptr, pendingShot_);
+    SDL_RenderPresent(renderer_);
+  } else if (drawHeadless_ || shot) {
+    if (ensureOffscreen()) {
+      drawFrame(offRenderer_);
+      if (shot) writeTarget(offRenderer_, offSurface_, pendingShot_);
+    }
+  }
+  if (shot) pendingShot_.clear();
+}
+
+void RenderModule::drawFrame(SDL_Renderer* r) {
+  const Camera2D* cam = Camera2D::main();
+  Color bg = cam ? cam->background : background_;
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_SetRenderDrawColor(r, toByte(bg.r), toByte(bg.g), toByte(bg.b), 255);
+  SDL_RenderClear(r);
+  painter_.begin(r, r == renderer_ ? 0 : width_, r == renderer_ ? 0 : height_);
+  try {
+    RenderPasses::instance().run(painter_);
+  } catch (const std::exception& e) {
+    log::error("A render pass failed: {}", e.what());
+  } catch (...) {
+    log::error("A render pass failed");
+  }
+  painter_.end();
+  SDL_RenderSetClipRect(r, nullptr);
+  ++framesDrawn_;
+}
+
+bool RenderModule::ensureOffscreen() {
+  if (offSurface_ && offSurface_->w == width_ && offSurface_->h == height_) return true;
+  dropOffscreen();
+  offSurface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (offSurface_) offRenderer_ = SDL_CreateSoftwareRenderer(offSurface_);
+  if (!offSurface_ || !offRenderer_) {
+    log::error("Could not make the off-screen target {}x{}: {}", width_, height_, SDL_GetError());
+    dropOffscreen();
+    return false;
+  }
+  return true;
+}
+
+void RenderModule::dropOffscreen() {
+  if (offRenderer_) {
+    TextureCache::instance().dropRenderer(offRenderer_);
+    SDL_DestroyRenderer(offRenderer_);
+    offRenderer_ = nullptr;
+  }
+  if (offSurface_) {
+    SDL_FreeSurface(offSurface_);
+    offSurface_ = nullptr;
+  }
+}
+
+// ---------------------------------------------------------------- screenshots
+
+void RenderModule::requestScreenshot(const std::string& path) { pendingShot_ = path; }
+
+bool RenderModule::saveScreenshot(const std::string& path) {
+  if (!ensureOffscreen()) return false;
+  drawFrame(offRenderer_);
+  return writeTarget(offRenderer_, offSurface_, path);
+}
+
+bool RenderModule::writeTarget(SDL_Renderer* r, SDL_Surface* surface, const std::string& path) {
+  std::error_code ec;
+  auto parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  SDL_Surface* shot = surface;
+  if (surface) {
+    SDL_RenderFlush(r);
+  } else {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot || SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+      log::error("Could not read the frame for the screenshot {}: {}", path, SDL_GetError());
+      if (shot) SDL_FreeSurface(shot);
+      return false;
+    }
+  }
+  bool ok = IMG_SavePNG(shot, path.c_str()) == 0;
+  if (!ok) log::error("Could not write the screenshot {}: {}", path, IMG_GetError());
+  else log::info("Screenshot written to {}", path);
+  if (shot != surface) SDL_FreeSurface(shot);
+  return ok;
+}
+
+// ---------------------------------------------------------------- events
+
+bool RenderModule::handleEvent(const SDL_Event& e, Engine* engine) {
+  if (e.type == SDL_QUIT) {
+    if (engine) engine->requestQuit();
+  } else if (e.type == SDL_WINDOWEVENT && window_ && e.window.windowID == SDL_GetWindowID(window_)) {
+    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resize(e.window.data1, e.window.data2);
+    else if (e.window.event == SDL_WINDOWEVENT_CLOSE && engine) engine->requestQuit();
+  }
+  return !overlay_.handleEvent(e);
+}
+
+void RenderModule::pumpEvents(const std::function<void(const SDL_Event&)>& sink) {
+  Engine* engine = Engine::currentOrNull();
+  RenderModule* rm = engine ? engine->module<RenderModule>() : nullptr;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    try {
+      bool pass = true;
+      if (rm) pass = rm->handleEvent(e, engine);
+      else if (e.type == SDL_QUIT && engine) engine->requestQuit();
+      if (!pass) continue;
+      if (sink) sink(e);
+      else if (rm && rm->eventSink) rm->eventSink(e);
+    } catch (const std::exception& ex) {
+      log::error("An event handler failed: {}", ex.what());
+    } catch (...) {
+      log::error("An event handler failed");
+    }
+  }
+}
+
+}  // namespace dl

@@ -1,0 +1,54 @@
+#include "game/Objects/Player/Collision/FlashScreenHandler.h"
+
+#include "engine/core/Entity.h"
+#include "engine/core/Log.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/FadeGroup.h"
+
+namespace dl {
+namespace {
+Handle<FlashScreenHandler> g_instance;
+}
+
+std::string FlashScreenHandler::flashId() const { return "FlashScreen" + std::to_string(reinterpret_cast<uintptr_t>(this)); }
+
+FlashScreenHandler* FlashScreenHandler::instance() { return g_instance.get(); }
+
+void FlashScreenHandler::onCreate() {
+  if (g_instance.get() && g_instance.get() != this) {
+    entity().destroy();
+    return;
+  }
+  g_instance = Handle<FlashScreenHandler>(this);
+  if (!group.get()) group = Handle<FadeGroup>(getComponent<FadeGroup>());
+}
+
+void FlashScreenHandler::Flash() {
+  FadeGroup* g = group.get();
+  if (!g) {
+    log::warn("FlashScreenHandler on {} has no fade group", entityName());
+    OnDoneFlash.invoke();
+    return;
+  }
+  auto& tw = tweens();
+  // A flash asked for during another starts over from where the group is.
+  tw.killById(flashId());
+  tw.killByTarget(g);
+  tw.sequence()
+      .append(tw.fade(TweenTarget<ITweenAlpha>(*g, g->lifetime()), maxFade, flashDuration))
+      .append(tw.fade(TweenTarget<ITweenAlpha>(*g, g->lifetime()), 0, flashDuration))
+      .appendCallback([this] { OnDoneFlash.invoke(); })
+      .setId(flashId())
+      .setTarget(lifetime());
+}
+
+DL_REGISTER_TYPE(FlashScreenHandler, Component) {
+  t.field("group", &FlashScreenHandler::group);
+  t.field("flashDuration", &FlashScreenHandler::flashDuration);
+  t.field("maxFade", &FlashScreenHandler::maxFade);
+  t.field("OnDoneFlash", &FlashScreenHandler::OnDoneFlash);
+  t.method("Flash", &FlashScreenHandler::Flash);
+}
+
+}  // namespace dl

@@ -1,0 +1,29 @@
+#include "game/Objects/Player/Collision/PlayerWeaponHandler.h"
+
+#include "engine/core/Entity.h"
+#include "engine/data/TypeRegistry.h"
+#include "game/Objects/Player/Collision/SpriteAnimationAccess.h"
+
+namespace dl {
+
+void PlayerWeaponHandler::onCreate() {
+  if (!animationHandler.get()) animationHandler = Handle<Component>(findSpriteAnimationHandler(entity()));
+}
+
+void PlayerWeaponHandler::Attack() {
+  Component* handler = animationHandler.get();
+  if (!handler) return;
+  showSpriteAnimationOutro(*handler);
+  // One registration at a time: a strike during the outro does not stack a second Idle.
+  if (auto* loop = spriteAnimationLoopList(*handler)) idleSub_ = loop->add([this] { Idle(); }, this, 0, lifetime());
+}
+
+void PlayerWeaponHandler::Idle() { idleSub_.reset(); }
+
+DL_REGISTER_TYPE(PlayerWeaponHandler, Component) {
+  t.field("animationHandler", &PlayerWeaponHandler::animationHandler);
+  t.method("Attack", &PlayerWeaponHandler::Attack);
+  t.method("Idle", &PlayerWeaponHandler::Idle);
+}
+
+}  // namespace dl

@@ -1,0 +1,45 @@
+#include "game/Objects/Player/MovementLimiter.h"
+
+#include <any>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/data/TypeRegistry.h"
+#include "game/HelperScripts/EventSystem/EventObjectScriptable.h"
+#include "game/HelperScripts/Values/BoolVariable.h"
+#include "game/HelperScripts/Values/IntVariable.h"
+#include "game/Objects/Progression/Creatures/CreatureInformation.h"
+
+namespace dl {
+
+void MovementLimiter::onCreate() {
+  if (numberOfMoves) numberOfMoves->SetValue(0);
+  CreatureSelectorHandler* selector = CreatureSelectorHandler::instance;
+  CreatureInformation* creature = selector ? selector->GetSelectedCreature() : nullptr;
+  if (!creature) {
+    log::warn("{}: MovementLimiter finds no selected creature; the move limit stays {}", entityName(),
+              maxNumberOfMoves ? maxNumberOfMoves->value : 0);
+    return;
+  }
+  if (maxNumberOfMoves) maxNumberOfMoves->SetValue(creature->MaxNumberOfMoves);
+}
+
+void MovementLimiter::OnMove() {
+  if (!numberOfMoves || !maxNumberOfMoves) return;
+  if (isCalculating && isCalculating->value) numberOfMoves->Add(1);
+  if (numberOfMoves->value >= maxNumberOfMoves->value && !hasCalledEvent) {
+    hasCalledEvent = true;
+    if (OnGameFinished) OnGameFinished->Call(std::any(std::string(kFinishedText)));
+  }
+}
+
+DL_REGISTER_TYPE(MovementLimiter, Component) {
+  t.field("hasCalledEvent", &MovementLimiter::hasCalledEvent);
+  t.field("numberOfMoves", &MovementLimiter::numberOfMoves);
+  t.field("maxNumberOfMoves", &MovementLimiter::maxNumberOfMoves);
+  t.field("OnGameFinished", &MovementLimiter::OnGameFinished);
+  t.field("isCalculating", &MovementLimiter::isCalculating);
+  t.method("OnMove", &MovementLimiter::OnMove);
+}
+
+}  // namespace dl

@@ -1,0 +1,135 @@
+#include "UiFixture.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextInput.h"
+
+namespace dl::test {
+
+class UiInputTest : public UiTest {};
+
+// Screen centre at 540x960 is (270, 480); an element of 200x200 units at the centre covers 100x100 px.
+TEST_F(UiInputTest, HitsThroughFadeGroups) {
+  struct Case { const char* name; bool blocks; float alpha; bool ignoreParent; bool parentBlocks; bool hit; };
+  const Case cases[] = {
+      {"blocking", true, 1, false, true, true},
+      {"blocking at alpha 0", true, 0, false, true, true},
+      {"not blocking", false, 1, false, true, false},
+      {"parent not blocking", true, 1, false, false, false},
+      {"parent not blocking, ignored", true, 1, true, false, true},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine eng;
+    Scene& s = eng.createScene("S");
+    Entity* cv = s.createEntity("Canvas");
+    cv->addComponent<Canvas>();
+    Entity* group = s.createEntity("Group", cv);
+    group->addComponent<FadeGroup>()->blocksHits = c.parentBlocks;
+    Entity* e = s.createEntity("Img", group);
+    auto* rt = e->addComponent<RectTransform>();
+    rt->sizeDelta = {200, 200};
+    e->addComponent<Image>();
+    auto* g = e->addComponent<FadeGroup>();
+    g->blocksHits = c.blocks;
+    g->alpha = c.alpha;
+    g->ignoreParentGroups = c.ignoreParent;
+    eng.place(*cv);
+    ASSERT_EQ(uiHitTester(), &UiSystem::instance());
+    EXPECT_EQ(uiHitTester()->isOverInteractive({270, 480}), c.hit);
+    EXPECT_FALSE(uiHitTester()->isOverInteractive({10, 10}));
+  }
+}
+
+TEST_F(UiInputTest, NonRaycastImageAndInactiveElementsAreNotHit) {
+  Entity* a = element("A", {0, 0}, {200, 200});
+  a->addComponent<Image>()->raycastTarget = false;
+  Entity* b = element("B", {0, 0}, {200, 200});
+  b->addComponent<Image>();
+  b->setActive(false);
+  start();
+  EXPECT_FALSE(UiSystem::instance().isOverInteractive({270, 480}));
+  b->setActive(true);
+  EXPECT_TRUE(UiSystem::instance().isOverInteractive({270, 480}));
+}
+
+TEST_F(UiInputTest, ButtonClicksOnReleaseOverTheSameButton) {
+  Entity* a = element("A", {-200, 0}, {200, 200});
+  a->addComponent<Image>();
+  auto* ba = a->addComponent<Button>();
+  Entity* b = element("B", {200, 0}, {200, 200});
+  b->addComponent<Image>();
+  b->addComponent<Button>();
+  int clicks = 0;
+  auto sub = ba->clicked.add([&] { ++clicks; });
+  start();
+  Vec2 overA{170, 480}, overB{370, 480};
+  struct Step { Vec2 down, up; int clicks; };
+  const Step steps[] = {{overA, overA, 1}, {overA, overB, 1}, {overB, overA, 1}, {overA, {170, 490}, 2}};
+  int before = 0;
+  for (auto& s : steps) {
+    UiInput::pointer(PointerPhase::Down, s.down);
+    EXPECT_EQ(clicks, before);  // nothing on press
+    UiInput::pointer(PointerPhase::Move, s.up);
+    UiInput::pointer(PointerPhase::Up, s.up);
+    EXPECT_EQ(clicks, s.clicks);
+    before = clicks;
+  }
+  // A non-interactable group above disables the button, also for scripts.
+  a->addComponent<FadeGroup>()->interactable = false;
+  UiInput::pointer(PointerPhase::Down, overA);
+  UiInput::pointer(PointerPhase::Up, overA);
+  EXPECT_FALSE(UiSystem::instance().clickPath("Canvas/A"));
+  EXPECT_EQ(clicks, 2);
+  a->getComponent<FadeGroup>()->interactable = true;
+  EXPECT_TRUE(UiSystem::instance().clickPath("Canvas/A"));
+  EXPECT_FALSE(UiSystem::instance().clickPath("Canvas/Nope"));
+  EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(UiInputTest, SliderFollowsDragWithWholeNumbers) {
+  // 400 units wide at the centre: pixels 170..370.
+  Entity* e = element("S", {0, 0}, {400, 60});
+  auto* s = e->addComponent<Slider>();
+  s->minValue = 0;
+  s->maxValue = 10;
+  s->wholeNumbers = true;
+  std::vector<float> seen;
+  auto sub = s->valueChanged.add([&](float v) { seen.push_back(v); });
+  start();
+  struct Case { float x; float value; };
+  const Case drag[] = {{170, 0}, {232, 3}, {239, 3}, {370, 10}, {500, 10}, {100, 0}, {265, 5}};
+  UiInput::pointer(PointerPhase::Down, {drag[0].x, 480});
+  for (auto& c : drag) {
+    UiInput::pointer(PointerPhase::Move, {c.x, 480});
+    EXPECT_FLOAT_EQ(s->value, c.value) << c.x;
+  }
+  UiInput::pointer(PointerPhase::Up, {265, 480});
+  // Only real changes are announced.
+  EXPECT_EQ(seen, (std::vector<float>{3, 10, 0, 5}));
+}
+
+TEST_F(UiInputTest, TextInputTakesTextUpToItsLimit) {
+  Entity* e = element("Field", {0, 0}, {400, 80});
+  auto* f = e->addComponent<TextInput>();
+  f->characterLimit = 4;
+  std::string ended;
+  auto sub = f->editEnded.add([&](const std::string& t) { ended = t; });
+  start();
+  UiInput::text("x");  // not focused yet
+  UiInput::pointer(PointerPhase::Down, {270, 480});
+  UiInput::pointer(PointerPhase::Up, {270, 480});
+  EXPECT_TRUE(f->isFocused());
+  UiInput::text("ab");
+  UiInput::text("cdé");
+  EXPECT_EQ(f->text, "abcd");
+  UiInput::key(UiKey::Backspace);
+  UiInput::text("é");
+  EXPECT_EQ(f->text, "abcé");
+  UiInput::pointer(PointerPhase::Down, {10, 10});  // elsewhere
+  EXPECT_FALSE(f->isFocused());
+  EXPECT_EQ(ended, "abcé");
+}
+
+}  // namespace dl::test
