@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/EngineModules.h"
 #include "app/Report.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
@@ -115,6 +116,8 @@ bool Game::boot(const char* argv0) {
     log::error("The input script {} could not be used", opt_.inputFile);
   auto& physics = engine_->addModule<PhysicsModule>();
   physics.setLayerNames(project.value("layers", std::vector<std::string>{}));
+  engine_->addModule<TweenModule>();
+  engine_->addModule<AudioModule>();
 
   AssetDatabase::instance().loadFolder(content_ / "assets", content_);
 

@@ -5,14 +5,25 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 
 namespace dl {
 namespace fs = std::filesystem;
 
+namespace {
+AssetDatabase* g_dbOverride = nullptr;
+}
+
 AssetDatabase& AssetDatabase::instance() {
   static AssetDatabase db;
-  return db;
+  return g_dbOverride ? *g_dbOverride : db;
+}
+
+AssetDatabase* AssetDatabase::setInstance(AssetDatabase* db) {
+  AssetDatabase* previous = g_dbOverride;
+  g_dbOverride = db;
+  return previous;
 }
 
 Asset* AssetDatabase::find(const std::string& name) const {
@@ -21,6 +32,7 @@ Asset* AssetDatabase::find(const std::string& name) const {
 }
 
 Asset* AssetDatabase::add(std::shared_ptr<Asset> a) {
+  if (!a) return nullptr;
   if (auto* existing = find(a->name())) return existing;
   byName_[a->name()] = a;
   order_.push_back(a);
@@ -54,8 +66,8 @@ void collect(const Doc& d, std::vector<std::pair<std::string, const json*>>& out
 }
 }  // namespace
 
-static int loadDocs(AssetDatabase& db, std::vector<Doc>& docs, std::map<std::string, std::shared_ptr<Asset>>& byName) {
-  std::vector<std::string> errors;
+static int loadDocs(AssetDatabase& db, std::vector<Doc>& docs, std::vector<std::string>& errors) {
+  const size_t errorsBefore = errors.size();
   auto& reg = TypeRegistry::instance();
   struct Item { const Doc* doc; std::string path; const json* j; std::shared_ptr<Asset> asset; };
   std::vector<Item> items;
@@ -75,7 +87,11 @@ static int loadDocs(AssetDatabase& db, std::vector<Doc>& docs, std::map<std::str
       const TypeInfo* t = reg.find(type);
       if (!t) { ctx.error(path + "/type", "unknown type '" + type + "'"); continue; }
       if (t->kind != TypeInfo::Kind::Asset || !t->create) { ctx.error(path + "/type", "'" + type + "' is not a data asset type"); continue; }
-      std::string name = j->contains("name") && (*j)["name"].is_string() ? (*j)["name"].get<std::string>() : d.stem;
+      std::string name = d.stem;
+      if (j->contains("name")) {
+        if ((*j)["name"].is_string() && !(*j)["name"].get<std::string>().empty()) name = (*j)["name"].get<std::string>();
+        else { ctx.error(path + "/name", "expected a text, found " + detail::describe((*j)["name"])); continue; }
+      }
       if (db.find(name)) { ctx.error(path + "/name", "a second asset named '" + name + "'"); continue; }
       auto obj = std::static_pointer_cast<Asset>(t->create());
       obj->setName(name);
@@ -94,58 +110,98 @@ static int loadDocs(AssetDatabase& db, std::vector<Doc>& docs, std::map<std::str
       if (f.key() == "type" || f.key() == "name") continue;
       const FieldInfo* fi = reg.findField(*t, f.key());
       if (!fi) { ctx.error(it.path + "/" + f.key(), "type " + t->name + " has no field '" + f.key() + "'"); continue; }
-      fi->read(*it.asset, f.value(), ctx, it.path + "/" + f.key());
+      try {
+        fi->read(*it.asset, f.value(), ctx, it.path + "/" + f.key());
+      } catch (const std::exception& e) {
+        ctx.error(it.path + "/" + f.key(), std::string("load failed: ") + e.what());
+      }
     }
   }
   // Pass 3: every asset is complete.
-  for (auto& it : items) it.asset->onLoaded();
-  (void)byName;
+  for (auto& it : items) {
+    try {
+      it.asset->onLoaded();
+    } catch (const std::exception& e) {
+      LoadContext ctx;
+      ctx.file = it.doc->file;
+      ctx.errors = &errors;
+      ctx.error(it.path, std::string("onLoaded failed: ") + e.what());
+    }
+  }
+  return static_cast<int>(errors.size() - errorsBefore);
+}
+
+namespace {
+void report(std::vector<std::string>& errors, const std::string& text) {
+  log::error("{}", text);
+  errors.push_back(text);
+}
+
+// "assets/x.json" for a file under the content root; the full path otherwise.
+std::string contentName(const fs::path& f, const fs::path& contentRoot) {
+  std::error_code ec;
+  fs::path rel = fs::relative(f, contentRoot, ec);
+  if (ec || rel.empty() || *rel.begin() == "..") return f.string();
+  return rel.generic_string();
+}
+}  // namespace
+
+int AssetDatabase::loadFolder(const fs::path& folder, const fs::path& contentRoot) {
+  return loadFolder(folder, contentRoot, nullptr);
+}
+
+int AssetDatabase::loadFolder(const fs::path& folder, const fs::path& contentRoot, std::vector<std::string>* errorsOut) {
+  std::vector<std::string> errors;
+  std::vector<Doc> docs;
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    report(errors, "Asset folder " + folder.string() + " does not exist");
+  } else {
+    std::vector<fs::path> files;
+    fs::recursive_directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec))
+      if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
+    if (ec) report(errors, "Cannot list the asset folder " + folder.string() + ": " + ec.message());
+    std::sort(files.begin(), files.end());
+    for (auto& f : files) {
+      Doc d;
+      d.file = contentName(f, contentRoot);
+      d.stem = f.stem().string();
+      std::ifstream in(f);
+      if (!in) { report(errors, d.file + ": /: cannot be read"); continue; }
+      std::stringstream ss;
+      ss << in.rdbuf();
+      try {
+        d.root = json::parse(ss.str());
+      } catch (const std::exception& e) {
+        report(errors, d.file + ": /: not valid JSON: " + e.what());
+        continue;
+      }
+      docs.push_back(std::move(d));
+    }
+    loadDocs(*this, docs, errors);
+  }
+  if (errorsOut) errorsOut->insert(errorsOut->end(), errors.begin(), errors.end());
   return static_cast<int>(errors.size());
 }
 
-int AssetDatabase::loadFolder(const fs::path& folder, const fs::path& contentRoot) {
-  std::vector<Doc> docs;
-  int readErrors = 0;
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) {
-    log::error("Asset folder {} does not exist", folder.string());
-    return 1;
-  }
-  std::vector<fs::path> files;
-  for (auto& e : fs::recursive_directory_iterator(folder, ec))
-    if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  for (auto& f : files) {
-    std::ifstream in(f);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    Doc d;
-    d.file = fs::relative(f, contentRoot.parent_path(), ec).string();
-    if (d.file.empty()) d.file = f.string();
-    d.stem = f.stem().string();
-    try {
-      d.root = json::parse(ss.str());
-    } catch (const std::exception& e) {
-      log::error("{}: /: not valid JSON: {}", d.file, e.what());
-      ++readErrors;
-      continue;
-    }
-    docs.push_back(std::move(d));
-  }
-  return readErrors + loadDocs(*this, docs, byName_);
+int AssetDatabase::loadDocument(const std::string& file, const std::string& text) {
+  return loadDocument(file, text, nullptr);
 }
 
-int AssetDatabase::loadDocument(const std::string& file, const std::string& text) {
+int AssetDatabase::loadDocument(const std::string& file, const std::string& text, std::vector<std::string>* errorsOut) {
+  std::vector<std::string> errors;
   std::vector<Doc> docs(1);
   docs[0].file = file;
   docs[0].stem = fs::path(file).stem().string();
   try {
     docs[0].root = json::parse(text);
+    loadDocs(*this, docs, errors);
   } catch (const std::exception& e) {
-    log::error("{}: /: not valid JSON: {}", file, e.what());
-    return 1;
+    report(errors, file + ": /: not valid JSON: " + e.what());
   }
-  return loadDocs(*this, docs, byName_);
+  if (errorsOut) errorsOut->insert(errorsOut->end(), errors.begin(), errors.end());
+  return static_cast<int>(errors.size());
 }
 
 }  // namespace dl

@@ -15,11 +15,19 @@ namespace dl {
 class AssetDatabase {
  public:
   static AssetDatabase& instance();
+  // Makes `db` the one instance() returns (nullptr: the built-in one again); returns the previous
+  // override. For tools that check content without touching the game's assets (checkContent).
+  static AssetDatabase* setInstance(AssetDatabase* db);
 
-  // Loads every .json under `folder`; returns the number of errors (each already logged).
+  // Loads every .json under `folder`; returns the number of errors (each already logged, and also
+  // appended to `errors` when given). Files are named relative to `contentRoot` in messages
+  // ("assets/Values.json: /0/value: ...").
   int loadFolder(const std::filesystem::path& folder, const std::filesystem::path& contentRoot);
+  int loadFolder(const std::filesystem::path& folder, const std::filesystem::path& contentRoot,
+                 std::vector<std::string>* errors);
   // Loads assets from one document (tests and tools); `file` is used in messages.
   int loadDocument(const std::string& file, const std::string& text);
+  int loadDocument(const std::string& file, const std::string& text, std::vector<std::string>* errors);
 
   Asset* find(const std::string& name) const;
   template <typename T> T* get(const std::string& name) const { return dynamic_cast<T*>(find(name)); }

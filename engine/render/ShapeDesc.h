@@ -47,26 +47,26 @@ inline Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b
 // Draws `s` placed by `xf` (its offset and angle applied inside), with every colour multiplied by tint.
 void drawShape(Painter& p, const WorldView& view, const ShapeDesc& s, const Xform& xf, Color tint);
 
-// Registers ShapeDesc's fields on a component class that derives from it (see ShapeRenderer).
+// Registers ShapeDesc's fields on a registered class that derives from it (see ShapeRenderer).
 template <typename B> void describeShapeFields(B& t) {
-  t.template field<ShapeKind>("shape", &ShapeDesc::shape);
-  t.template field<float>("radius", &ShapeDesc::radius);
-  t.template field<Vec2>("size", &ShapeDesc::size);
-  t.template field<float>("cornerRadius", &ShapeDesc::cornerRadius);
-  t.template field<int>("sides", &ShapeDesc::sides);
-  t.template field<std::vector<Vec2>>("points", &ShapeDesc::points);
-  t.template field<int>("starPoints", &ShapeDesc::starPoints);
-  t.template field<float>("innerRadius", &ShapeDesc::innerRadius);
-  t.template field<float>("arcFrom", &ShapeDesc::arcFrom);
-  t.template field<float>("arcTo", &ShapeDesc::arcTo);
-  t.template field<float>("arcWidth", &ShapeDesc::arcWidth);
-  t.template field<Color>("fillColor", &ShapeDesc::fillColor);
-  t.template field<Color>("outlineColor", &ShapeDesc::outlineColor);
-  t.template field<float>("outlineWidth", &ShapeDesc::outlineWidth);
-  t.template field<float>("glowSpread", &ShapeDesc::glowSpread);
-  t.template field<Color>("glowColor", &ShapeDesc::glowColor);
-  t.template field<Vec2>("offset", &ShapeDesc::offset);
-  t.template field<float>("angle", &ShapeDesc::angle);
+  t.field("shape", &ShapeDesc::shape);
+  t.field("radius", &ShapeDesc::radius);
+  t.field("size", &ShapeDesc::size);
+  t.field("cornerRadius", &ShapeDesc::cornerRadius);
+  t.field("sides", &ShapeDesc::sides);
+  t.field("points", &ShapeDesc::points);
+  t.field("starPoints", &ShapeDesc::starPoints);
+  t.field("innerRadius", &ShapeDesc::innerRadius);
+  t.field("arcFrom", &ShapeDesc::arcFrom);
+  t.field("arcTo", &ShapeDesc::arcTo);
+  t.field("arcWidth", &ShapeDesc::arcWidth);
+  t.field("fillColor", &ShapeDesc::fillColor);
+  t.field("outlineColor", &ShapeDesc::outlineColor);
+  t.field("outlineWidth", &ShapeDesc::outlineWidth);
+  t.field("glowSpread", &ShapeDesc::glowSpread);
+  t.field("glowColor", &ShapeDesc::glowColor);
+  t.field("offset", &ShapeDesc::offset);
+  t.field("angle", &ShapeDesc::angle);
 }
 
 }  // namespace dl

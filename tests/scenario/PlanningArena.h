@@ -182,7 +182,6 @@ class PlanningArena : public ::testing::Test {
     runner->OnDoneMovingEvent = doneMoving;
     runner->speedPowerActive = speedPower;
     runner->HasLevelStarted = started;
-    subs.add(planner->onLaunchMovement.add([] {}));
     engine.place(*player);
     state->SetValue(GameState::Planning);
     frames(1);

@@ -84,6 +84,7 @@ class Gadget : public dl::Component {
   // what the bindable operations heard, and what onCreate saw
   std::vector<std::string> heard;
   int countAtCreate = -1;
+  static inline int creations = 0;  // every onCreate of every Gadget
 
   void Ping() { heard.push_back("ping"); }
   void TakeBool(bool v) { heard.push_back(std::string("bool:") + (v ? "true" : "false")); }
@@ -98,7 +99,10 @@ class Gadget : public dl::Component {
   void TakeObject(std::any o);
 
  protected:
-  void onCreate() override { countAtCreate = count; }
+  void onCreate() override {
+    countAtCreate = count;
+    ++creations;
+  }
 
  private:
   static std::string fmt(float v);

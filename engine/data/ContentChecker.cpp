@@ -1,0 +1,164 @@
+#include "engine/data/ContentChecker.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/SceneLoader.h"
+
+namespace dl {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Checker {
+  fs::path root;
+  std::vector<std::string> errors;
+
+  void fail(const std::string& text) {
+    log::error("{}", text);
+    errors.push_back(text);
+  }
+  void take(const std::vector<std::string>& more) { errors.insert(errors.end(), more.begin(), more.end()); }
+
+  bool readText(const fs::path& p, std::string& out) {
+    std::ifstream in(p);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+  }
+
+  // project.json: the layer names and the scene list.
+  void project(SceneLoader& loader) {
+    fs::path p = root / "project.json";
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) return;
+    std::string text;
+    if (!readText(p, text)) { fail("project.json: /: cannot be read"); return; }
+    nlohmann::json j;
+    try {
+      j = nlohmann::json::parse(text);
+    } catch (const std::exception& e) {
+      fail(std::string("project.json: /: not valid JSON: ") + e.what());
+      return;
+    }
+    if (!j.is_object()) { fail("project.json: /: expected an object"); return; }
+    if (j.contains("layers")) {
+      std::vector<std::string> layers;
+      const auto& l = j["layers"];
+      if (!l.is_array() || l.size() > 32) fail("project.json: /layers: expected a list of at most 32 names");
+      else
+        for (size_t i = 0; i < l.size(); ++i) {
+          if (l[i].is_string()) layers.push_back(l[i].get<std::string>());
+          else fail("project.json: /layers/" + std::to_string(i) + ": expected a text");
+        }
+      loader.setLayerNames(layers);
+    }
+    auto sceneMustExist = [&](const nlohmann::json& n, const std::string& path) {
+      if (!n.is_string()) { fail("project.json: " + path + ": expected a scene name"); return; }
+      if (!loader.hasScene(n.get<std::string>()))
+        fail("project.json: " + path + ": no scene '" + n.get<std::string>() + "' (scenes/" + n.get<std::string>() + ".json)");
+    };
+    if (j.contains("startScene")) sceneMustExist(j["startScene"], "/startScene");
+    if (j.contains("buildScenes")) {
+      const auto& b = j["buildScenes"];
+      if (!b.is_array()) fail("project.json: /buildScenes: expected a list of scene names");
+      else
+        for (size_t i = 0; i < b.size(); ++i) sceneMustExist(b[i], "/buildScenes/" + std::to_string(i));
+    }
+  }
+
+  // Templates are found by file name anywhere under templates/: two files with one name are ambiguous.
+  void templateNamesUnique() {
+    std::map<std::string, std::string> seen;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(root / "templates", ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+      if (it->path().extension() != ".json") continue;
+      std::string name = it->path().stem().string();
+      std::string rel = fs::relative(it->path(), root, ec).generic_string();
+      auto [pos, fresh] = seen.emplace(name, rel);
+      if (!fresh) fail(rel + ": /: a second template named '" + name + "' (also " + pos->second + ")");
+    }
+  }
+};
+
+}  // namespace
+
+int checkContent(const fs::path& contentRoot, std::vector<std::string>* errorsOut) {
+  Checker c;
+  c.root = contentRoot;
+  std::error_code ec;
+  if (!fs::is_directory(contentRoot, ec)) {
+    c.fail("Content folder " + contentRoot.string() + " does not exist");
+    if (errorsOut) errorsOut->insert(errorsOut->end(), c.errors.begin(), c.errors.end());
+    return 1;
+  }
+
+  AssetDatabase db;
+  SceneLoader loader;
+  loader.setContentRoot(contentRoot);
+  AssetDatabase* previousDb = AssetDatabase::setInstance(&db);
+  SceneLoader* previousLoader = SceneLoader::setInstance(&loader);
+  struct Restore {
+    AssetDatabase* db;
+    SceneLoader* loader;
+    ~Restore() {
+      AssetDatabase::setInstance(db);
+      SceneLoader::setInstance(loader);
+    }
+  } restore{previousDb, previousLoader};
+
+  c.project(loader);
+
+  int assetFiles = 0;
+  if (fs::is_directory(contentRoot / "assets", ec)) {
+    std::vector<std::string> errs;
+    db.loadFolder(contentRoot / "assets", contentRoot, &errs);
+    c.take(errs);
+    assetFiles = static_cast<int>(db.all().size());
+  }
+
+  c.templateNamesUnique();
+  auto templates = loader.templateNames();
+  for (auto& name : templates) {
+    Scene scratch("check:" + name, -1);
+    std::vector<std::string> errs;
+    Entity* e = loader.buildTemplate(name, scratch, nullptr, &errs);
+    c.take(errs);
+    if (!e && errs.empty()) c.fail("templates/" + name + ".json: /: cannot be built");
+  }
+
+  auto scenes = loader.sceneNames();
+  for (auto& name : scenes) {
+    std::string file = "scenes/" + name + ".json";
+    std::string text;
+    if (!c.readText(contentRoot / file, text)) { c.fail(file + ": /: cannot be read"); continue; }
+    Scene scratch(name, -1);
+    std::vector<std::string> errs;
+    loader.buildFromText(file, text, scratch, &errs);
+    c.take(errs);
+  }
+
+  // A broken template is reported once for itself and again for every scene that copies it: keep one.
+  std::vector<std::string> unique;
+  for (auto& e : c.errors)
+    if (std::find(unique.begin(), unique.end(), e) == unique.end()) unique.push_back(e);
+  c.errors.swap(unique);
+
+  log::info("Content check of {}: {} assets, {} templates, {} scenes, {} errors", contentRoot.string(), assetFiles,
+            templates.size(), scenes.size(), c.errors.size());
+  int n = static_cast<int>(c.errors.size());
+  if (errorsOut) errorsOut->insert(errorsOut->end(), c.errors.begin(), c.errors.end());
+  return n;
+}
+
+}  // namespace dl

@@ -1,0 +1,76 @@
+#include "game/Objects/RoundFlow/Timer/TimerDisplays.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Entity.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/tween/TweenEngine.h"
+#include "game/Objects/RoundFlow/Timer/RoundCreature.h"
+
+namespace dl {
+
+void LevelTimerShower::onStart() {
+  if (!roundHasLevelTimer()) entity().destroy();
+}
+
+void TimeLeftPromptController::onStart() { hasClock_ = roundHasLevelTimer(); }
+
+void TimeLeftPromptController::show(int seconds) {
+  if (Label* l = timePrompt.get()) l->SetText(std::to_string(seconds));
+}
+
+void TimeLeftPromptController::fadeGroup(float to, float duration, bool thenShow) {
+  FadeGroup* g = group.get();
+  if (!g) {
+    if (thenShow) ShowNewTime();
+    return;
+  }
+  tweens().killByTarget(g);
+  auto tw = tweens().fade({*g, g->lifetime()}, to, duration);
+  if (thenShow) tw.onComplete([this, life = std::weak_ptr<void>(lifetime())] {
+    if (!life.expired()) ShowNewTime();
+  });
+}
+
+void TimeLeftPromptController::ShowNewTime() {
+  if (FadeGroup* g = group.get()) tweens().fade({*g, g->lifetime()}, 1, fadeInTime);
+  show(timerTime ? static_cast<int>(std::ceil(timerTime->value)) : 0);
+}
+
+void TimeLeftPromptController::update() {
+  if (!hasClock_ || !timerTime) return;
+  if (!(isUsingTimer && isUsingTimer->value && levelStarted && levelStarted->value)) return;
+  float v = timerTime->value;
+  if (v > minTimeToShow && hasShown) {
+    fadeGroup(0, kHideTime, false);
+    hasShown = false;
+  }
+  if (v < minTimeToShow && v >= 0) {
+    int shown = static_cast<int>(std::ceil(v));
+    if (shown != lastPromptValue) {
+      fadeGroup(0, kFlickTime, true);
+      lastPromptValue = shown;
+    }
+    hasShown = true;
+  } else if (v < 0 || (v == 0 && minTimeToShow <= 0)) {
+    show(0);
+  }
+}
+
+DL_REGISTER_TYPE(LevelTimerShower, Component) {}
+
+DL_REGISTER_TYPE(TimeLeftPromptController, Component) {
+  t.field("timerTime", &TimeLeftPromptController::timerTime);
+  t.field("isUsingTimer", &TimeLeftPromptController::isUsingTimer);
+  t.field("levelStarted", &TimeLeftPromptController::levelStarted);
+  t.field("minTimeToShow", &TimeLeftPromptController::minTimeToShow);
+  t.field("timePrompt", &TimeLeftPromptController::timePrompt);
+  t.field("group", &TimeLeftPromptController::group);
+  t.field("fadeInTime", &TimeLeftPromptController::fadeInTime);
+  t.field("lastPromptValue", &TimeLeftPromptController::lastPromptValue);
+  t.field("hasShown", &TimeLeftPromptController::hasShown);
+  t.method("ShowNewTime", &TimeLeftPromptController::ShowNewTime);
+}
+
+}  // namespace dl

@@ -1,0 +1,99 @@
+// The content checker on small fixture folders: a clean one and one with a mistake of each kind.
+#include <filesystem>
+#include <fstream>
+
+#include "TestTypes.h"
+#include "engine/data/ContentChecker.h"
+
+using namespace dltest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ContentCheckerTest : public ::testing::Test {
+ protected:
+  fs::path root;
+  std::vector<std::string> errors;
+  void SetUp() override {
+    dl::log::setQuiet(true);
+    root = fs::temp_directory_path() /
+           ("dl-content-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(root);
+    for (const char* d : {"assets", "templates/sub", "scenes"}) fs::create_directories(root / d);
+    write("project.json", R"({"startScene": "Main", "buildScenes": ["Main"], "layers": ["Default", "Enemy"]})");
+    write("assets/values.json", R"([{"type": "TestValue", "name": "Speed", "value": 1, "next": "@Stamina"},
+                                    {"type": "TestValue", "name": "Stamina"}])");
+    write("templates/Enemy.json", R"({"name": "Enemy", "layer": "Enemy",
+      "components": [{"type": "Gadget", "asset": "@Speed", "target": "Enemy/Eye"}], "children": [{"name": "Eye"}]})");
+    write("scenes/Main.json", R"({"entities": [{"name": "Spawner", "components": [{"type": "Gadget", "prefab": "Enemy"}]},
+                                               {"template": "Enemy", "overrides": {"Gadget": {"count": 3}}}]})");
+  }
+  void TearDown() override {
+    dl::log::setQuiet(false);
+    fs::remove_all(root);
+  }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+  bool has(const std::string& text) const {
+    for (auto& e : errors)
+      if (e.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::string all() const {
+    std::string s;
+    for (auto& e : errors) s += e + "\n";
+    return s;
+  }
+};
+
+TEST_F(ContentCheckerTest, CleanContentHasNoErrorsAndRunsNoHooks) {
+  int created = Gadget::creations;
+  EXPECT_EQ(dl::checkContent(root, &errors), 0) << all();
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(Gadget::creations, created) << "copies are built detached, never placed";
+}
+
+TEST_F(ContentCheckerTest, ReportsEveryBrokenFileAndLeavesTheGamesInstancesAlone) {
+  // The game's own state: an asset and a template the checked content must not see.
+  dl::AssetDatabase::instance().clear();
+  dl::AssetDatabase::instance().loadDocument("game.json", R"({"type": "TestValue", "name": "Sentinel"})");
+  dl::SceneLoader::instance().setContentRoot("/nonexistent-dashline-content");
+  dl::SceneLoader::instance().addTemplateText("GameOnly", R"({"name": "GameOnly"})");
+
+  write("project.json", R"({"startScene": "Main", "buildScenes": ["Main", "Credits"]})");
+  write("assets/more.json", R"([{"type": "TestValue", "name": "Speed"}, {"type": "TestValue", "name": "X", "valeu": 2},
+                                {"type": "TestValue", "name": "Y", "next": "@Sentinel"}])");
+  write("assets/garbled.json", "[{");
+  write("templates/Broken.json", R"({"name": "Broken", "components": [{"type": "Nope"}]})");
+  write("templates/sub/Enemy.json", R"({"name": "Enemy2"})");
+  write("scenes/Bad.json", R"({"entities": [{"template": "Broken"}, {"template": "GameOnly"},
+                                            {"name": "E", "components": [{"type": "Gadget", "target": "Nobody"}]}]})");
+  write("scenes/Garbled.json", "{");
+
+  int n = dl::checkContent(root, &errors);
+  EXPECT_EQ(n, static_cast<int>(errors.size()));
+  EXPECT_TRUE(has("project.json: /buildScenes/1: no scene 'Credits'")) << all();
+  EXPECT_TRUE(has("assets/more.json: /0/name: a second asset named 'Speed'")) << all();
+  EXPECT_TRUE(has("assets/more.json: /1/valeu: type TestValue has no field 'valeu'")) << all();
+  EXPECT_TRUE(has("assets/more.json: /2/next: unknown asset '@Sentinel'")) << all();
+  EXPECT_TRUE(has("assets/garbled.json: /: not valid JSON")) << all();
+  EXPECT_TRUE(has("templates/Broken.json: /components/0/type: unknown type 'Nope'")) << all();
+  EXPECT_TRUE(has("a second template named 'Enemy'")) << all();
+  EXPECT_TRUE(has("scenes/Bad.json: /entities/1/template: unknown template 'GameOnly'")) << all();
+  EXPECT_TRUE(has("scenes/Bad.json: /entities/2/components/0/target: no entity at 'Nobody'")) << all();
+  EXPECT_TRUE(has("scenes/Garbled.json: /: not valid JSON")) << all();
+  EXPECT_EQ(n, 10) << all();  // the broken template is reported once, not again for the scene that copies it
+
+  // the game's instances are as they were
+  EXPECT_NE(dl::AssetDatabase::instance().find("Sentinel"), nullptr);
+  EXPECT_EQ(dl::AssetDatabase::instance().find("Stamina"), nullptr);
+  EXPECT_TRUE(dl::SceneLoader::instance().hasTemplate("GameOnly"));
+  EXPECT_EQ(dl::SceneLoader::instance().contentRoot(), fs::path("/nonexistent-dashline-content"));
+  dl::AssetDatabase::instance().clear();
+}
+
+TEST_F(ContentCheckerTest, MissingFolder) {
+  EXPECT_EQ(dl::checkContent(root / "nope", &errors), 1);
+  EXPECT_TRUE(has("does not exist"));
+}
+
+}  // namespace
