@@ -161,7 +161,10 @@ void readBoundEvent(BoundEventBase& out, const json& j, LoadContext& ctx, const 
             break;
           case ArgKind::Object: call.fixed = objectFromJson(arg); break;
           default:
-            if (!m->parseFixed) break;
+            if (!m->parseFixed) {
+              c.error(p + "/arg", "'" + method + "' cannot take a fixed argument from data");
+              return;
+            }
             if (arg.is_null()) { c.error(p + "/arg", "'" + method + "' needs an argument"); return; }
             m->parseFixed(arg, c, p + "/arg", call.fixed);
             break;

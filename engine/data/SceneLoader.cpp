@@ -48,6 +48,7 @@ void SceneLoader::setContentRoot(const fs::path& root) {
   root_ = root;
   templateCache_.clear();
   templateFiles_.clear();
+  templateErrors_.clear();
 }
 
 int SceneLoader::layerIndex(const std::string& name) const {
@@ -146,17 +147,25 @@ bool SceneLoader::hasTemplate(const std::string& name) const {
 
 void SceneLoader::addTemplateText(const std::string& name, const std::string& text) {
   templateFiles_[name] = "";
+  templateErrors_.erase(name);
   try {
     templateCache_[name] = json::parse(text);
   } catch (const std::exception& e) {
     log::error("templates/{}.json: /: not valid JSON: {}", name, e.what());
     templateCache_[name] = json();
+    templateErrors_[name] = "template '" + name + "' is not valid JSON: " + e.what();
   }
 }
 
 const json* SceneLoader::templateJson(const std::string& name, std::string* error) {
   auto it = templateCache_.find(name);
-  if (it != templateCache_.end()) return it->second.is_null() ? nullptr : &it->second;
+  if (it != templateCache_.end()) {
+    if (!it->second.is_null()) return &it->second;
+    // Known to be broken: say why every time it is asked for, not only the first.
+    auto why = templateErrors_.find(name);
+    *error = why != templateErrors_.end() ? why->second : "template '" + name + "' cannot be read";
+    return nullptr;
+  }
   fs::path p = root_ / "templates" / (name + ".json");
   std::error_code ec;
   if (!fs::is_regular_file(p, ec)) {
@@ -173,6 +182,7 @@ const json* SceneLoader::templateJson(const std::string& name, std::string* erro
   } catch (const std::exception& e) {
     *error = "template '" + name + "' is not valid JSON: " + e.what();
     templateCache_[name] = json();
+    templateErrors_[name] = *error;
     return nullptr;
   }
   templateFiles_[name] = p.string();

@@ -66,6 +66,7 @@ class SceneLoader : public SceneSource {
   std::vector<std::string> layers_;
   std::map<std::string, nlohmann::json> templateCache_;
   std::map<std::string, std::string> templateFiles_;
+  std::map<std::string, std::string> templateErrors_;  // why a cached template is unusable
 };
 
 // Copies a template into the world: a child of `parent` (or a root of `scene`, or of the last open

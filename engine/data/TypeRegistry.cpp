@@ -71,26 +71,14 @@ void logBadArgument(const std::string& method, const std::string& expected) {
 
 // The entity itself is a bindable target: buttons and channels switch panels on and off.
 namespace {
-struct EntityOps {
-  static void setActive(Entity& e, bool on) { e.setActive(on); }
-};
 const bool g_entityRegistered = [] {
   auto& r = TypeRegistry::instance();
   TypeInfo& t = r.add<Entity>("Entity", "", true);
   t.kind = TypeInfo::Kind::Entity;
-  MethodInfo m;
-  m.name = "SetActive";
-  m.kind = ArgKind::Bool;
-  m.invoke = [](Object& o, const BoundArg& a) {
-    bool v = false;
-    if (!ArgTraits<bool>::from(a, v)) { logBadArgument("SetActive", "bool"); return; }
-    EntityOps::setActive(static_cast<Entity&>(o), v);
-  };
-  t.methods.push_back(m);
-  MethodInfo d;
-  d.name = "Destroy";
-  d.invoke = [](Object& o, const BoundArg&) { static_cast<Entity&>(o).destroy(); };
-  t.methods.push_back(d);
+  // Through the builder, so fixed arguments in data are read like any other operation's.
+  TypeBuilder<Entity> b(t);
+  b.method("SetActive", &Entity::setActive);
+  b.method("Destroy", &Entity::destroy);
   return true;
 }();
 }  // namespace

@@ -89,10 +89,8 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-  // Members of C or of one of its bases.
-  template <typename B, typename M>
-    requires std::is_base_of_v<B, C>
-  TypeBuilder& field(const std::string& name, M B::*member) {
+  // A member of C (or, with M given explicitly, of a base: field<bool>("x", &Base::x)).
+  template <typename M> TypeBuilder& field(const std::string& name, M C::*member) {
     FieldInfo f;
     f.name = name;
     f.read = [member](Object& o, const json& j, LoadContext& ctx, const std::string& path) {
@@ -102,24 +100,36 @@ class TypeBuilder {
     info_.fields.push_back(std::move(f));
     return *this;
   }
+  // A member declared in a base class of C, without naming its type.
+  template <typename M, typename B>
+    requires(!std::is_same_v<B, C> && std::is_base_of_v<B, C>)
+  TypeBuilder& field(const std::string& name, M B::*member) {
+    return field<M>(name, static_cast<M C::*>(member));
+  }
 
-  // Operations of C or of one of its bases, const or not, with no argument or one.
-  template <typename B, typename R>
-    requires std::is_base_of_v<B, C>
+  // Operations with no argument or one: of C, of a base of C, const or not.
+  template <typename R> TypeBuilder& method(const std::string& name, R (C::*fn)()) {
+    return method0(name, [fn](C& c) { (c.*fn)(); });
+  }
+  template <typename R, typename A> TypeBuilder& method(const std::string& name, R (C::*fn)(A)) {
+    return method1<std::remove_cvref_t<A>>(name, [fn](C& c, std::remove_cvref_t<A>& v) { (c.*fn)(v); });
+  }
+  template <typename R, typename B>
+    requires(!std::is_same_v<B, C> && std::is_base_of_v<B, C>)
   TypeBuilder& method(const std::string& name, R (B::*fn)()) {
     return method0(name, [fn](C& c) { (c.*fn)(); });
   }
-  template <typename B, typename R>
+  template <typename R, typename A, typename B>
+    requires(!std::is_same_v<B, C> && std::is_base_of_v<B, C>)
+  TypeBuilder& method(const std::string& name, R (B::*fn)(A)) {
+    return method1<std::remove_cvref_t<A>>(name, [fn](C& c, std::remove_cvref_t<A>& v) { (c.*fn)(v); });
+  }
+  template <typename R, typename B>
     requires std::is_base_of_v<B, C>
   TypeBuilder& method(const std::string& name, R (B::*fn)() const) {
     return method0(name, [fn](C& c) { (c.*fn)(); });
   }
-  template <typename B, typename R, typename A>
-    requires std::is_base_of_v<B, C>
-  TypeBuilder& method(const std::string& name, R (B::*fn)(A)) {
-    return method1<std::remove_cvref_t<A>>(name, [fn](C& c, std::remove_cvref_t<A>& v) { (c.*fn)(v); });
-  }
-  template <typename B, typename R, typename A>
+  template <typename R, typename A, typename B>
     requires std::is_base_of_v<B, C>
   TypeBuilder& method(const std::string& name, R (B::*fn)(A) const) {
     return method1<std::remove_cvref_t<A>>(name, [fn](C& c, std::remove_cvref_t<A>& v) { (c.*fn)(v); });

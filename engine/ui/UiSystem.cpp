@@ -1,9 +1,12 @@
 #include "engine/ui/UiSystem.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputModule.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/TextInput.h"
@@ -15,7 +18,45 @@ UiSystem& UiSystem::instance() {
   return s;
 }
 
+namespace {
+// Keyboard text for the focused field, seen as SDL queues it (the input module does not keep text).
+int keyboardWatch(void*, SDL_Event* ev) {
+  UiSystem& ui = UiSystem::instance();
+  if (!ui.focused()) return 1;
+  if (ev->type == SDL_TEXTINPUT) ui.text(ev->text.text);
+  else if (ev->type == SDL_KEYDOWN) {
+    switch (ev->key.keysym.sym) {
+      case SDLK_BACKSPACE: ui.key(UiKey::Backspace); break;
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER: ui.key(UiKey::Enter); break;
+      case SDLK_ESCAPE: ui.key(UiKey::Escape); break;
+      default: break;
+    }
+  }
+  return 1;
+}
+}  // namespace
+
+void UiSystem::installInputHooks() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  // The primary pointer of the input module: Began 0, Moved 1, Ended 3, Canceled 4 (Stationary ignored).
+  if (!InputModule::uiPointer)
+    InputModule::uiPointer = [](int phase, Vec2 p) {
+      switch (phase) {
+        case 0: UiInput::pointer(PointerPhase::Down, p); break;
+        case 1: UiInput::pointer(PointerPhase::Move, p); break;
+        case 3: UiInput::pointer(PointerPhase::Up, p); break;
+        case 4: UiInput::pointer(PointerPhase::Cancel, p); break;
+        default: break;
+      }
+    };
+  SDL_AddEventWatch(keyboardWatch, nullptr);
+}
+
 void UiSystem::add(Canvas* c) {
+  installInputHooks();
   std::erase_if(canvases_, [c](const Handle<Canvas>& h) { return !h.get() || h.get() == c; });
   canvases_.emplace_back(c);
   setUiHitTester(this);

@@ -41,6 +41,9 @@ class UiSystem : public UiHitTester {
   void focus(TextInput* field);  // nullptr ends editing of the focused field
   Selectable* pressed() const;
   void reset();                  // forgets pressed and focused controls (tests)
+  // Sets InputModule::uiPointer (unless someone else did) and watches SDL keyboard text; done once, when
+  // the first canvas opens.
+  static void installInputHooks();
 
  private:
   std::vector<Handle<Canvas>> canvases_;

@@ -7,10 +7,10 @@ namespace {
 class CollisionArena : public Arena {
  protected:
   // Walls left and right; the right one carries spikes. The creature starts between, heading right.
-  void build(float leftWall, int startLives) {
+  void build(float leftWall, int startLives, float startX = 0) {
     wall(leftWall);
     wall(4, true);
-    makePlayer({0, 0}, startLives);
+    makePlayer({startX, 0}, startLives);
     death->OnDieCallbacks.addPersistent([this] { ++deaths; });
     lifeSub = lives->OnValueChangedCallbacks.add([this] { lossFrames.push_back(engine.time().frameCount); });
   }
@@ -60,7 +60,7 @@ TEST_F(CollisionArena, PushBackWithoutWallLastsTheSpikeTime) {
 }
 
 TEST_F(CollisionArena, SpikesCostOneLifePerSecondOfContact) {
-  build(-4, 10);
+  build(-4, 10, 1.8f);       // starts at the spikes
   pressAgainstSpikes(175);  // 3.5 s of repeated crashes
   ASSERT_EQ(lossFrames.size(), 4u);  // at about 0, 1, 2 and 3 s
   EXPECT_EQ(lives->value, 6);
@@ -72,7 +72,7 @@ TEST_F(CollisionArena, SpikesCostOneLifePerSecondOfContact) {
 }
 
 TEST_F(CollisionArena, LastLifeLostAnnouncesDeathOnce) {
-  build(-4, 2);
+  build(-4, 2, 1.8f);
   pressAgainstSpikes(200);  // long after the lives ran out the creature keeps crashing
   EXPECT_EQ(lives->value, 0);
   EXPECT_EQ(deaths, 1);

@@ -7,6 +7,7 @@ namespace dl {
 // ---------------------------------------------------------------- EventScriptable
 
 void EventScriptable::Call() {
+  ++callCount;
   // By position, re-reading the length each step: the list may grow or shrink inside a reaction.
   for (size_t i = 0; i < callbacks.size(); ++i) {
     // Keeps the listener's memory alive through its reaction; a listener already freed is passed over.
@@ -35,6 +36,7 @@ bool EventScriptable::RemoveListener(const void* owner, uintptr_t key) { return 
 // ---------------------------------------------------------------- EventObjectScriptable
 
 void EventObjectScriptable::Call(const std::any& obj) {
+  ++callCount;
   for (size_t i = 0; i < callbacks.size(); ++i) {
     std::shared_ptr<EventObjectListener> l = callbacks[i].weak().lock();
     if (l && !l->isDestroyed()) l->Raise(obj);

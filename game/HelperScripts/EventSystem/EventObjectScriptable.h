@@ -23,6 +23,8 @@ class EventObjectScriptable : public Asset {
   CallbackList<const std::any&> actionCallbacks;
 
   void Call(const std::any& obj);
+  int callCount = 0;  // how often the channel was called this run (the run report)
+  int reportCallCount() const override { return callCount; }
   void CallEvent(const std::any& obj) { Call(obj); }
   void CallEventNull() { Call(std::any{}); }
 

@@ -25,6 +25,8 @@ class EventScriptable : public Asset {
   // Walks `callbacks` by position, re-reading its length at every step (a listener enabled during the
   // call is heard in it; one disabled leaves at once), then runs the code callbacks.
   void Call();
+  int callCount = 0;  // how often the channel was called this run (the run report)
+  int reportCallCount() const override { return callCount; }
   void CallEvent() { Call(); }
 
   // Appends (no duplicate check) / removes the first occurrence (absent ones are ignored).

@@ -59,7 +59,7 @@ TEST_F(ContentCheckerTest, ReportsEveryBrokenFileAndLeavesTheGamesInstancesAlone
   dl::SceneLoader::instance().setContentRoot("/nonexistent-dashline-content");
   dl::SceneLoader::instance().addTemplateText("GameOnly", R"({"name": "GameOnly"})");
 
-  write("project.json", R"({"startScene": "Main", "buildScenes": ["Main", "Credits"]})");
+  write("project.json", R"({"startScene": "Main", "buildScenes": ["Main", "Credits"], "layers": ["Default", "Enemy"]})");
   write("assets/more.json", R"([{"type": "TestValue", "name": "Speed"}, {"type": "TestValue", "name": "X", "valeu": 2},
                                 {"type": "TestValue", "name": "Y", "next": "@Sentinel"}])");
   write("assets/garbled.json", "[{");
@@ -72,7 +72,8 @@ TEST_F(ContentCheckerTest, ReportsEveryBrokenFileAndLeavesTheGamesInstancesAlone
   int n = dl::checkContent(root, &errors);
   EXPECT_EQ(n, static_cast<int>(errors.size()));
   EXPECT_TRUE(has("project.json: /buildScenes/1: no scene 'Credits'")) << all();
-  EXPECT_TRUE(has("assets/more.json: /0/name: a second asset named 'Speed'")) << all();
+  // files load in name order: more.json's Speed comes first, values.json's is the second
+  EXPECT_TRUE(has("assets/values.json: /0/name: a second asset named 'Speed'")) << all();
   EXPECT_TRUE(has("assets/more.json: /1/valeu: type TestValue has no field 'valeu'")) << all();
   EXPECT_TRUE(has("assets/more.json: /2/next: unknown asset '@Sentinel'")) << all();
   EXPECT_TRUE(has("assets/garbled.json: /: not valid JSON")) << all();

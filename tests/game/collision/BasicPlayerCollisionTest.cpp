@@ -31,10 +31,14 @@ TEST_F(Contact, VerdictsDecideStrikeCrashOrNothing) {
     EXPECT_EQ(e->getComponent<FixedVerdict>()->asked, 1);
     EXPECT_EQ(!e->getComponent<DeathController>()->IsAlive(), c.expectDead);
     EXPECT_EQ(hitPayloads.size(), c.expectHitEvent ? 1u : 0u);
-    if (c.expectHitEvent) EXPECT_EQ(std::any_cast<Entity*>(hitPayloads[0]), e);
+    if (c.expectHitEvent) {
+      EXPECT_EQ(std::any_cast<Entity*>(hitPayloads[0]), e);
+    }
     EXPECT_EQ(collision->hasCrashed, c.expectCrash);
     EXPECT_EQ(lives->value, 3);  // no sword shield, no spike: no life lost
-    if (c.expectCrash) EXPECT_LT(collision->crashPushBackDirection.x, -0.99f);  // away from the enemy
+    if (c.expectCrash) {
+      EXPECT_LT(collision->crashPushBackDirection.x, -0.99f);  // away from the enemy
+    }
     player->destroy();
     e->destroy();
     frames(1);

@@ -80,7 +80,8 @@ class FixedVerdict : public AttackCollisionController {
   CollisionResult CalculateCollision(Vec3, Vec3, Entity*, bool isInvincible) override {
     ++asked;
     lastInvincible = isInvincible;
-    return verdict;
+    auto* d = getComponent<DeathController>();
+    return d && !d->IsAlive() ? CollisionResult::Nothing : verdict;  // the dead are passed through
   }
   void OnDeath(Entity* hitBy) override {
     if (auto* d = getComponent<DeathController>()) d->OnDeath(hitBy);

@@ -5,7 +5,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TypeRegistry.h"
-#include "game/Objects/Player/Collision/SpriteAnimationAccess.h"
+#include "game/HelperScripts/Presentation/AnimationHandlers.h"
 #include "game/Objects/Progression/PlayerInformationScriptable.h"
 
 namespace dl {
@@ -59,8 +59,12 @@ void PlayerExplosionController::Explode() {
   if (!copy) return;
   explosionInstance = Handle<Entity>(copy);
   loopSub_.reset();
-  if (Component* handler = findSpriteAnimationHandler(*copy))
-    if (auto* loop = spriteAnimationLoopList(*handler)) loopSub_ = loop->add([this] { DestroyExplosion(); }, this, 0, lifetime());
+  // The copy's animation switches to its idle loop and announces the end of each loop; the first end
+  // finishes the explosion.
+  if (auto* handler = copy->getComponentInChildren<SingleSpriteAnimationHandler>())
+    loopSub_ = handler->OnFinishedLoop.add([this] { DestroyExplosion(); }, this, 0, lifetime());
+  else
+    log::warn("The explosion {} has no sprite animation handler; it stays until DestroyExplosion", copy->name());
 }
 
 void PlayerExplosionController::DestroyExplosion() {

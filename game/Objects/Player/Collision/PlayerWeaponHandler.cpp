@@ -2,20 +2,21 @@
 
 #include "engine/core/Entity.h"
 #include "engine/data/TypeRegistry.h"
-#include "game/Objects/Player/Collision/SpriteAnimationAccess.h"
+#include "game/HelperScripts/Presentation/AnimationHandlers.h"
 
 namespace dl {
 
 void PlayerWeaponHandler::onCreate() {
-  if (!animationHandler.get()) animationHandler = Handle<Component>(findSpriteAnimationHandler(entity()));
+  if (!animationHandler.get())
+    animationHandler = Handle<SingleSpriteAnimationHandler>(getComponentInChildren<SingleSpriteAnimationHandler>());
 }
 
 void PlayerWeaponHandler::Attack() {
-  Component* handler = animationHandler.get();
+  SingleSpriteAnimationHandler* handler = animationHandler.get();
   if (!handler) return;
-  showSpriteAnimationOutro(*handler);
+  handler->ShowOutro();
   // One registration at a time: a strike during the outro does not stack a second Idle.
-  if (auto* loop = spriteAnimationLoopList(*handler)) idleSub_ = loop->add([this] { Idle(); }, this, 0, lifetime());
+  idleSub_ = handler->OnFinishedLoop.add([this] { Idle(); }, this, 0, lifetime());
 }
 
 void PlayerWeaponHandler::Idle() { idleSub_.reset(); }

@@ -7,9 +7,11 @@
 
 namespace dl {
 
+class SingleSpriteAnimationHandler;
+
 class PlayerWeaponHandler : public Component {
  public:
-  Handle<Component> animationHandler;  // the weapon's sprite animation handler; found below when not set
+  Handle<SingleSpriteAnimationHandler> animationHandler;  // the weapon's; found below when not set
 
   void Attack();
   void Idle();

@@ -8,6 +8,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Services.h"
+#include "game/Objects/RoundFlow/GameManager.h"
 
 namespace dl {
 
@@ -127,6 +128,11 @@ void CreatureSelectorHandler::onCreate() {
     return;
   }
   instance = this;
+  // A finished level asks the selected world whether it was won.
+  GameManager::winStateProvider = [](float score) {
+    CreatureInformation* c = instance ? instance->GetSelectedCreature() : nullptr;
+    return c ? c->WinState(score) : true;
+  };
   idToIndex.clear();
   if (!creatureHolder) {
     log::error("The creature selector on {} has no creature holder", entityName());
@@ -137,7 +143,10 @@ void CreatureSelectorHandler::onCreate() {
 }
 
 void CreatureSelectorHandler::onDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance == this) {
+    instance = nullptr;
+    GameManager::winStateProvider = nullptr;
+  }
 }
 
 int CreatureSelectorHandler::GetIndexForID(int id) const {

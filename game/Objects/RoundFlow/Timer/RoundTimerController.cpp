@@ -1,6 +1,7 @@
 #include "game/Objects/RoundFlow/Timer/RoundTimerController.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/Objects/RoundFlow/Timer/RoundCreature.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Entity.h"
+#include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/platform/Services.h"
 #include "engine/tween/TweenEngine.h"

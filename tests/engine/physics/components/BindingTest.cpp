@@ -153,6 +153,7 @@ TEST_F(Binding, DisablingOrDestroyingRemovesTheBody) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Entity* target = disc("Target", {0, 0}, 0.5f, false);
+    Handle<Entity> alive(target);
     engine.place(*target);
     step();
     PhysicsHit hit;
@@ -163,7 +164,7 @@ TEST_F(Binding, DisablingOrDestroyingRemovesTheBody) {
     step();
     EXPECT_FALSE(physics.raycast({-2, 0}, {1, 0}, 4, hit));
     EXPECT_EQ(physics.bodyCount(), 0u);
-    if (!target->isDestroyed()) target->destroy();
+    if (Entity* left = alive.get()) left->destroy();
     step();
   }
 }

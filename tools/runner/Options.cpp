@@ -1,4 +1,4 @@
-#include "app/Options.h"
+#include "tools/runner/Options.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>

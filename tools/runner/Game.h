@@ -4,11 +4,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/Options.h"
+#include "tools/runner/Options.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Localization.h"
 #include "engine/platform/PreferencesStore.h"
+
+namespace dl {
+class PrefsAccess;
+}
 
 namespace dl::app {
 
@@ -28,6 +32,7 @@ class Game {
   Options opt_;
   std::filesystem::path content_;
   std::unique_ptr<PreferencesStore> prefs_;
+  std::unique_ptr<PrefsAccess> prefsAdapter_;
   std::unique_ptr<Localization> localization_;
   std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<Engine> engine_;

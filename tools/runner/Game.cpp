@@ -1,4 +1,4 @@
-#include "app/Game.h"
+#include "tools/runner/Game.h"
 
 #include <SDL.h>
 
@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/EngineModules.h"
-#include "app/Report.h"
+#include "tools/runner/EngineModules.h"
+#include "tools/runner/Report.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 #if __has_include("engine/data/ContentChecker.h")
@@ -24,6 +24,7 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/Services.h"
 #include "engine/audio/AudioDevice.h"
+#include "game/HelperScripts/Values/PrefsAccess.h"
 
 namespace dl::app {
 namespace fs = std::filesystem;
@@ -47,6 +48,8 @@ Game::~Game() {
   setAudioDevice(nullptr);
   audio_.reset();
   setLocalization(nullptr);
+  setPrefs(nullptr);
+  prefsAdapter_.reset();
   setPreferences(nullptr);
 }
 
@@ -94,6 +97,8 @@ bool Game::boot(const char* argv0) {
   prefs_ = std::make_unique<PreferencesStore>();
   prefs_->openDefault(opt_.dataDir.empty() ? std::filesystem::path() : std::filesystem::path(opt_.dataDir));
   setPreferences(prefs_.get());
+  prefsAdapter_ = std::make_unique<PreferencesStorePrefs>(*prefs_);
+  setPrefs(prefsAdapter_.get());
   seedGlobal(opt_.hasSeed ? opt_.seed : entropySeed());
   localization_ = std::make_unique<Localization>(prefs_.get());
   localization_->loadFolder(content_ / "localization");

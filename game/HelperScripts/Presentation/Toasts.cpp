@@ -1,0 +1,129 @@
+#include "game/HelperScripts/Presentation/Toasts.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Log.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/tween/TweenEngine.h"
+
+namespace dl {
+
+Handle<ToastPopUpSpawner> ToastPopUpSpawner::instance_;
+
+void ToastPopUpController::findParts() {
+  if (!toastText.get()) toastText.reset(entity().getComponentInChildren<Label>(true));
+  if (!group.get()) group.reset(getComponent<FadeGroup>());
+}
+
+void ToastPopUpSpawner::onCreate() {
+  if (auto* other = instance_.get(); other && other != this) {
+    entity().destroy();
+    return;
+  }
+  instance_.reset(this);
+}
+
+void ToastPopUpSpawner::onDestroy() {
+  if (instance_.get() == this) instance_.reset();
+}
+
+Entity* ToastPopUpSpawner::Instantiate(const std::string& text, eToastType type) {
+  const TemplateRef& t = type == eToastType::GREEN ? greenToast : redToast;
+  if (!t.valid()) {
+    log::warn("ToastPopUpSpawner: no {} toast template", type == eToastType::GREEN ? "green" : "red");
+    return nullptr;
+  }
+  Entity* e = instantiate(t, Vec3{}, 0, &entity());
+  if (!e) return nullptr;
+  auto* c = e->getComponent<ToastPopUpController>();
+  if (!c) c = e->addComponent<ToastPopUpController>();
+  c->findParts();
+  if (auto* g = c->group.get()) g->alpha = 0;
+  if (isActiveAndEnabled()) startRoutine(showToast(Handle<ToastPopUpController>(c), text));
+  return e;
+}
+
+Routine ToastPopUpSpawner::showToast(Handle<ToastPopUpController> toast, std::string text) {
+  if (auto* c = toast.get()) {
+    if (auto* l = c->toastText.get()) l->text = text;
+    if (auto* g = c->group.get()) tweens().fade({*g, g->lifetime()}, 1, kFadeTime);
+  }
+  co_await WaitSeconds{showLength};
+  auto* c = toast.get();
+  if (!c) co_return;
+  Handle<Entity> e(&c->entity());
+  if (auto* g = c->group.get()) {
+    g->interactable = false;
+    g->blocksHits = false;
+    tweens().fade({*g, g->lifetime()}, 0, kFadeTime).onComplete([e] {
+      if (auto* x = e.get()) x->destroy();
+    });
+  } else {
+    c->entity().destroy();
+  }
+}
+
+// ---------------------------------------------------------------- yes / no
+
+void AcceptPopUpController::SetText(std::string text) {
+  if (!textmesh.get()) textmesh.reset(entity().getComponentInChildren<Label>(true));
+  if (auto* l = textmesh.get()) l->text = std::move(text);
+}
+
+void AcceptPopUpController::SetIcon(Sprite* sprite) {
+  if (auto* i = icon.get()) {
+    i->shape = ImageShape::Sprite;
+    i->sprite = sprite;
+    i->color = Color{1, 1, 1, 1};
+  }
+}
+
+void AcceptPopUpController::respond(bool yes) {
+  hasResponded = true;
+  response = yes;
+  if (DestroyOnReponse && isActiveAndEnabled()) startRoutine(destroyLater());
+}
+
+Routine AcceptPopUpController::destroyLater() {
+  co_await WaitSeconds{0.1f};
+  entity().destroy();
+}
+
+Routine AcceptPopUpController::DoYouAccept() {
+  Handle<AcceptPopUpController> self(this);
+  while (self.get() && !self.get()->hasResponded) co_await NextFrame{};
+}
+
+void AcceptPopUpController::Reset() {
+  hasResponded = false;
+  response = false;
+}
+
+DL_ENUM(ToastPopUpSpawner::eToastType, "GREEN", "RED");
+
+DL_REGISTER_TYPE(ToastPopUpController, Component) {
+  t.field("toastText", &ToastPopUpController::toastText);
+  t.field("group", &ToastPopUpController::group);
+}
+DL_REGISTER_TYPE(ToastPopUpSpawner, Component) {
+  t.field("greenToast", &ToastPopUpSpawner::greenToast);
+  t.field("redToast", &ToastPopUpSpawner::redToast);
+  t.field("showLength", &ToastPopUpSpawner::showLength);
+  t.method("ShowGreen", &ToastPopUpSpawner::ShowGreen);
+  t.method("ShowRed", &ToastPopUpSpawner::ShowRed);
+}
+DL_REGISTER_TYPE(AcceptPopUpController, Component) {
+  t.field("hasResponded", &AcceptPopUpController::hasResponded);
+  t.field("response", &AcceptPopUpController::response);
+  t.field("textmesh", &AcceptPopUpController::textmesh);
+  t.field("icon", &AcceptPopUpController::icon);
+  t.field("DestroyOnReponse", &AcceptPopUpController::DestroyOnReponse);
+  t.method("SetText", &AcceptPopUpController::SetText);
+  t.method("SetIcon", &AcceptPopUpController::SetIcon);
+  t.method("Accept", &AcceptPopUpController::Accept);
+  t.method("Decline", &AcceptPopUpController::Decline);
+  t.method("Reset", &AcceptPopUpController::Reset);
+}
+
+}  // namespace dl

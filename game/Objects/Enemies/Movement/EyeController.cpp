@@ -1,0 +1,30 @@
+#include "game/Objects/Enemies/Movement/EyeController.h"
+
+#include <cmath>
+
+#include "engine/core/Entity.h"
+#include "engine/data/TypeRegistry.h"
+#include "game/Objects/Enemies/Movement/EnemyMovementController.h"
+
+namespace dl {
+
+void EyeController::LookInDirection(Vec3 dir) {
+  lookDirection = dir;
+  // Signed angle from (1, 0) to the direction; a zero direction keeps the angle it had.
+  if (dir.x != 0 || dir.y != 0) lookAngle = std::atan2(dir.y, dir.x) * kRad2Deg;
+}
+
+void EyeController::lateUpdate() {
+  currentAngle = lerpAngleDegrees(currentAngle, lookAngle, lookSpeed);
+  entity().setRotation(currentAngle);
+}
+
+DL_REGISTER_TYPE(EyeController, Component) {
+  t.field("lookDirection", &EyeController::lookDirection);
+  t.field("lookAngle", &EyeController::lookAngle);
+  t.field("currentAngle", &EyeController::currentAngle);
+  t.field("lookSpeed", &EyeController::lookSpeed);
+  t.method("LookInDirection", &EyeController::LookInDirection);
+}
+
+}  // namespace dl
