@@ -15,7 +15,8 @@
 //   9. end-of-frame routines      (EndOfFrame)
 //  10. safe point: deferred destruction, then scene loads and unloads that were asked for
 // Hooks are called in the order components were enabled. Components enabled during a frame take part
-// from the next frame; destroyed ones stop taking part at once.
+// from the next frame; destroyed ones stop taking part at once. A hook (or module) that throws is
+// logged with the entity's path and skipped: no exception leaves runFrame().
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,7 +82,8 @@ class Engine {
   int buildIndexOf(const std::string& name) const;
   std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name, LoadMode mode);
   std::shared_ptr<AsyncOperation> unloadSceneAsync(const std::string& name);
-  // Loads at once (start-up, tests); false if the scene does not exist or failed to load.
+  // Loads at once (start-up, tests); false if the scene does not exist or failed to load. Safe from a
+  // hook: the entities of a scene unloaded by it get their hooks now, their memory at the safe point.
   bool loadSceneNow(const std::string& name, LoadMode mode = LoadMode::Single);
   SceneInfo sceneByName(const std::string& name) const;
   int sceneCount() const;                 // open scenes, without the persistent one

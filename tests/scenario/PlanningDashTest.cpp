@@ -85,7 +85,7 @@ TEST_P(PressRules, ShortOrQuickPressesAreRejected) {
   boxArena();
   spawnPlayer({0, 0}, c.stamina);
   tutorial->value = c.tutorial;
-  drag({c.length, 0}, c.hold);
+  drag({c.length, 0}, c.hold, {0, 0});  // from the screen centre: the drag lengths are exact
   EXPECT_EQ(planner->stepPositions.size(), c.accepted ? 1u : 0u);
   EXPECT_NEAR(remaining->value, c.accepted ? c.stamina - c.length : c.stamina, 1e-4f);
   if (!c.accepted) {
@@ -107,7 +107,6 @@ TEST_F(Planning, PressOverTheInterfaceStartsNoDash) {
   spawnPlayer({0, 0}, 5);
   ui.min = screenOf({0.5f, -2.5f});
   ui.max = screenOf({1.5f, -3.5f});
-  std::swap(ui.min.y, ui.max.y);
   drag({2, 0});
   EXPECT_TRUE(planner->stepPositions.empty());
   EXPECT_NEAR(remaining->value, 5, 1e-6f);
@@ -199,17 +198,29 @@ TEST_F(Planning, UndoDuringADragKeepsTheDashes) {
   EXPECT_EQ(planner->stepPositions.size(), 1u);  // the cancelled drag is not committed on release
 }
 
-TEST_F(Planning, CorridorStopsReflectingAfter31Contacts) {
-  // Two walls 0.5 apart, long enough for far more than 31 reflections.
-  wall("Left", {{-0.25f, -50}, {-0.25f, 50}});
-  wall("Right", {{0.25f, -50}, {0.25f, 50}});
-  spawnPlayer({0, 0}, 100);
-  const ReflectedDash d = planner->CalculateIntermediateEndpoint(StepPosition{}, Vec3{20, 20});
+TEST_F(Planning, ManyWallsStopReflectingAfter31Contacts) {
+  // A comb of parallel walls 0.5 apart: the next ray starts 5 % of the travel past each contact, which
+  // carries it over the near walls, so a plain two-wall corridor cannot hold 31 reflections; here the
+  // dash keeps meeting walls until the cap.
+  std::vector<float> xs;
+  for (int k = -40; k <= 40; ++k) {
+    xs.push_back(0.5f * float(k));
+    wall("Comb", {{xs.back(), -200}, {xs.back(), 200}});
+  }
+  spawnPlayer({0.25f, 0}, 100);
+  const float a = 10 * kDeg2Rad;
+  const ReflectedDash d = planner->CalculateIntermediateEndpoint(StepPosition{}, Vec3{std::sin(a) * 80, std::cos(a) * 80});
   EXPECT_TRUE(d.hasCollided);
   ASSERT_EQ(d.points.size(), 33u);  // start, 31 contacts, end
-  for (size_t i = 1; i + 1 < d.points.size(); ++i) EXPECT_NEAR(std::fabs(d.points[i].x), 0.15f, 1e-3f);
-  // The 32nd wall is not reflected: the last segment passes it.
-  EXPECT_GT(std::fabs(d.points.back().x), 0.25f);
+  for (size_t i = 1; i + 1 < d.points.size(); ++i) {
+    const float offWall = std::fmod(std::fabs(d.points[i].x), 0.5f);
+    EXPECT_NEAR(std::min(offWall, 0.5f - offWall), 0.1f, 1e-3f) << i;  // 0.1 off a wall
+  }
+  // The wall after the 31st contact is not reflected: the last segment passes it.
+  const float x0 = d.points[31].x, x1 = d.points[32].x;
+  bool crosses = false;
+  for (float x : xs) crosses = crosses || (x > std::min(x0, x1) && x < std::max(x0, x1));
+  EXPECT_TRUE(crosses);
 }
 
 }  // namespace

@@ -270,13 +270,13 @@ DL_REGISTER_TYPE(SingleAnimationWithGlitchEffectSettings, AnimationSettings) {
 }
 
 template <class T> static void describePhases(TypeBuilder<T>& t) {
-  t.template field<bool>("isIntroUsed", &T::isIntroUsed);
-  t.template field<bool>("isIdleUsed", &T::isIdleUsed);
-  t.template field<bool>("isOutroUsed", &T::isOutroUsed);
-  t.template field<AnimationSettings*>("introSettings", &T::introSettings);
-  t.template field<AnimationSettings*>("idleSettings", &T::idleSettings);
-  t.template field<AnimationSettings*>("outroSettings", &T::outroSettings);
-  t.template field<AnimationState>("currentState", &T::currentState);
+  t.field("isIntroUsed", &T::isIntroUsed);
+  t.field("isIdleUsed", &T::isIdleUsed);
+  t.field("isOutroUsed", &T::isOutroUsed);
+  t.field("introSettings", &T::introSettings);
+  t.field("idleSettings", &T::idleSettings);
+  t.field("outroSettings", &T::outroSettings);
+  t.field("currentState", &T::currentState);
 }
 
 DL_REGISTER_TYPE(SingleAnimationHandler, Component) {

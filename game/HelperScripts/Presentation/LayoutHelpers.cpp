@@ -40,7 +40,7 @@ void BackgroundAspectMover::apply() {
   if (!camera.get()) camera.reset(Camera2D::main());
   Camera2D* cam = camera.get();
   if (!cam || !cam->isActiveAndEnabled()) return;
-  Vec2 screen{viewportPosition.x * Camera2D::screenWidth(), (1 - viewportPosition.y) * Camera2D::screenHeight()};
+  Vec2 screen{viewportPosition.x * static_cast<float>(Camera2D::screenWidth()), (1 - viewportPosition.y) * static_cast<float>(Camera2D::screenHeight())};
   Vec3 p = entity().position();
   entity().setPosition({p.x, cam->screenToWorld(screen).y, p.z});
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/platform/Services.h"
 #include "engine/tween/TweenEngine.h"
 
 namespace dl {
@@ -43,6 +44,9 @@ Entity* ToastPopUpSpawner::Instantiate(const std::string& text, eToastType type)
   if (isActiveAndEnabled()) startRoutine(showToast(Handle<ToastPopUpController>(c), text));
   return e;
 }
+
+void ToastPopUpSpawner::ShowGreen(std::string key) { Instantiate(localization().text(key), eToastType::GREEN); }
+void ToastPopUpSpawner::ShowRed(std::string key) { Instantiate(localization().text(key), eToastType::RED); }
 
 Routine ToastPopUpSpawner::showToast(Handle<ToastPopUpController> toast, std::string text) {
   if (auto* c = toast.get()) {

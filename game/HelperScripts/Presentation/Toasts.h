@@ -37,8 +37,9 @@ class ToastPopUpSpawner : public Component {
   static ToastPopUpSpawner* instance() { return instance_.get(); }
   // Shows a toast of `type` with `text`; returns the toast's entity (nullptr when the template is missing).
   Entity* Instantiate(const std::string& text, eToastType type);
-  void ShowGreen(std::string text) { Instantiate(text, eToastType::GREEN); }
-  void ShowRed(std::string text) { Instantiate(text, eToastType::RED); }
+  // Bindable forms taking a localization key.
+  void ShowGreen(std::string key);
+  void ShowRed(std::string key);
 
  protected:
   void onCreate() override;

@@ -29,6 +29,14 @@ bool OwnedTweens::anyActive() const {
 namespace {
 Vec3 uniform(float s) { return {s, s, s}; }
 
+// The design-time eases of the slides and fades. The flash curves count their flashes in the overshoot
+// argument, whose engine default (1.70158) rounds to two flashes and would end the tween back on its
+// start value (a slide-in that never arrives); they get one flash, ending on the target.
+TweenHandle& withEase(TweenHandle& h, Ease e) {
+  bool flash = e == Ease::Flash || e == Ease::InFlash || e == Ease::OutFlash || e == Ease::InOutFlash;
+  return flash ? h.setEase(e, 1) : h.setEase(e);
+}
+
 // Easing curves by name in scene data ("OutCubic"), as the tween engine names them.
 const bool kEaseNames = [] {
   auto& list = EnumNames<Ease>::list();
@@ -154,7 +162,8 @@ void FadeInAlphaTween::onEnable() {
   if (!g) return;
   float current = g->alpha;
   g->alpha = startPosition;
-  tweens().fade({*g, g->lifetime()}, current, time).setEase(ease).setUpdate(true).setId("FadeInTween");
+  TweenHandle h = tweens().fade({*g, g->lifetime()}, current, time);
+  withEase(h, ease).setUpdate(true).setId("FadeInTween");
 }
 void FadeInAlphaTween::onDestroy() {
   if (FadeGroup* g = group.get()) tweens().killByTarget(g);
@@ -164,7 +173,8 @@ void FadeInTween::onEnable() {
   ITweenTransform& t = tweenTransformRef(entity());
   Vec3 p = t.tweenLocalPosition();
   t.setTweenLocalPosition({startPosition, p.y, p.z});
-  owned_.add(tweens().localMoveX(tweenTransformOf(entity()), 0, time).setEase(ease).setUpdate(true).setId("FadeInTween"));
+  TweenHandle h = tweens().localMoveX(tweenTransformOf(entity()), 0, time);
+  owned_.add(withEase(h, ease).setUpdate(true).setId("FadeInTween"));
 }
 void FadeInTween::onDestroy() { owned_.killAll(); }
 
@@ -176,7 +186,8 @@ void FadeOutAlphaTween::FadeOutAlpha(bool isInteractable) {
   FadeGroup* g = group.get();
   if (!g) return;
   g->interactable = isInteractable;
-  tweens().fade({*g, g->lifetime()}, endPosition, time).setEase(ease).setUpdate(true).setId("FadeOutAlphaTween");
+  TweenHandle h = tweens().fade({*g, g->lifetime()}, endPosition, time);
+  withEase(h, ease).setUpdate(true).setId("FadeOutAlphaTween");
 }
 void FadeOutAlphaTween::onDestroy() {
   if (FadeGroup* g = group.get()) tweens().killByTarget(g);
@@ -184,7 +195,8 @@ void FadeOutAlphaTween::onDestroy() {
 
 void FadeOutTween::FadeOut() {
   Handle<FadeOutTween> self(this);
-  tweens().localMoveX(tweenTransformOf(entity()), endPosition, time).setEase(ease).setUpdate(true).setId("FadeOutTween").onComplete([self] {
+  TweenHandle h = tweens().localMoveX(tweenTransformOf(entity()), endPosition, time);
+  withEase(h, ease).setUpdate(true).setId("FadeOutTween").onComplete([self] {
     if (auto* s = self.get()) s->OnComplete.invoke();
   });
 }

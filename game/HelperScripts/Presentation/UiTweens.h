@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Callbacks.h"
 #include "engine/core/Component.h"
 #include "engine/data/BoundEvent.h"
 #include "engine/tween/TweenEngine.h"

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "engine/input/InputModule.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -86,6 +87,23 @@ TEST_F(UiInputTest, ButtonClicksOnReleaseOverTheSameButton) {
   EXPECT_TRUE(UiSystem::instance().clickPath("Canvas/A"));
   EXPECT_FALSE(UiSystem::instance().clickPath("Canvas/Nope"));
   EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(UiInputTest, InputModulePointerHookReachesTheUi) {
+  Entity* a = element("A", {0, 0}, {200, 200});
+  a->addComponent<Image>();
+  auto* b = a->addComponent<Button>();
+  int clicks = 0;
+  auto sub = b->clicked.add([&] { ++clicks; });
+  start();
+  ASSERT_TRUE(InputModule::uiPointer);
+  struct Case { int down, up; int clicks; };  // Began 0, Moved 1, Ended 3, Canceled 4
+  for (auto c : {Case{0, 3, 1}, Case{0, 4, 1}, Case{2, 3, 1}}) {
+    InputModule::uiPointer(c.down, {270, 480});
+    InputModule::uiPointer(1, {272, 482});
+    InputModule::uiPointer(c.up, {272, 482});
+    EXPECT_EQ(clicks, c.clicks);
+  }
 }
 
 TEST_F(UiInputTest, SliderFollowsDragWithWholeNumbers) {

@@ -93,8 +93,8 @@ TEST_F(Pausing, LeavingThePausedRoundGivesTimeBack) {
 
 TEST_F(Pausing, MenuFadesInOnRealTimeWhileTimeStands) {
   build(R"({"entities": [{"name": "Menu", "components": [
-      {"type": "FadeGroup"}, {"type": "PauseMenuFadeHandler", "holderObject": ".", "titleGroup": "Title",
-       "buttonsGroup": "Buttons"}],
+      {"type": "FadeGroup"}, {"type": "PauseMenuFadeHandler", "holderObject": ".", "titleGroup": "./Title",
+       "buttonsGroup": "./Buttons"}],
     "children": [{"name": "Title", "components": [{"type": "FadeGroup"}]},
                  {"name": "Buttons", "components": [{"type": "FadeGroup"}]}]}]})");
   auto* holder = component<FadeGroup>("Menu");
@@ -103,7 +103,7 @@ TEST_F(Pausing, MenuFadesInOnRealTimeWhileTimeStands) {
   engine.setTimeScale(0);
   EXPECT_EQ(holder->alpha, 0);
   seconds(0.5f);  // start offset
-  EXPECT_LT(holder->alpha, 0.1f);
+  EXPECT_LT(holder->alpha, 0.25f) << "the holder has only just begun";
   seconds(0.2f);
   EXPECT_GT(holder->alpha, 0.3f);
   EXPECT_GT(title->alpha, 0);

@@ -33,7 +33,7 @@ class RoundFlowFixture : public ::testing::Test {
   // Builds entities from JSON ("$" prefixed like the worlds) and places them; fails on load errors.
   void build(const std::string& sceneJson);
   template <class T> T* asset(const std::string& name) {
-    return AssetDatabase::instance().get<T>(names.name(name));
+    return AssetDatabase::instance().get<T>(names.apply(name));  // "$X": this test's X
   }
   template <class T> T* component(const std::string& entityPath) {
     Entity* e = scene.find(entityPath);

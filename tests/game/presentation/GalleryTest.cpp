@@ -1,0 +1,76 @@
+// The gallery scene: it loads without an error, and after two seconds every showcase is where it
+// should be. With DASHLINE_GALLERY_PNG set, the frame is also written there (a look at the screen).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/platform/Services.h"
+#include "engine/render/RenderModule.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/OverlayText.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiScreen.h"
+#include "game/HelperScripts/Presentation/Toasts.h"
+
+namespace dl::test {
+namespace {
+
+class GalleryTweens : public EngineModule {
+ public:
+  void onTweens(Engine&, float s, float u) override { tweens().update(s, u); }
+};
+
+TEST(Gallery, LoadsAndShowsEveryPiece) {
+  const std::filesystem::path content = std::filesystem::path(DL_SOURCE_DIR) / "content";
+  auto& loader = SceneLoader::instance();
+  const auto previousRoot = loader.contentRoot();
+  loader.setContentRoot(content);
+  Localization loc;
+  loc.loadFolder(content / "localization");
+  setLocalization(&loc);
+  std::vector<std::string> errors;
+  AssetDatabase::instance().loadFolder(content / "assets" / "presentation", content, &errors);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+
+  ScopedTweenEngine tw;
+  Engine engine;
+  engine.addModule<GalleryTweens>();
+  Scene& scene = engine.createScene("Gallery");
+  std::ifstream in(content / "scenes" / "Gallery.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  ASSERT_TRUE(loader.buildFromText("scenes/Gallery.json", text.str(), scene, &errors));
+  ASSERT_TRUE(errors.empty()) << errors.front();
+  for (auto* r : scene.roots()) engine.place(*r);
+  UiScreen::setSize(540, 960);
+  OverlayText::clear();
+  for (int i = 0; i < 120; ++i) engine.runFrame(1 / 60.f);
+
+  EXPECT_EQ(engine.findByPath("Canvas/Title")->getComponent<Label>()->text, loc.text("GALLERY_TITLE"));
+  EXPECT_EQ(engine.findByPath("Canvas/Toasts")->children().size(), 2u);  // green and red, both still up
+  EXPECT_FLOAT_EQ(engine.findByPath("Canvas/Level")->getComponent<Slider>()->value, 7);
+  EXPECT_EQ(engine.findByPath("Canvas/LevelLabel")->getComponent<Label>()->text, "Lv 7");
+  EXPECT_EQ(engine.findByPath("Canvas/CoverRow/Cover/Text")->getComponent<Label>()->text, "FADEHALFWAY");
+  ASSERT_FALSE(OverlayText::pending().empty());
+  EXPECT_EQ(OverlayText::pending().back().text, "FPS 60");
+
+  if (const char* png = std::getenv("DASHLINE_GALLERY_PNG")) {
+    RenderSettings rs;
+    rs.headless = true;
+    auto& render = engine.addModule<RenderModule>();
+    render.init(rs);
+    EXPECT_TRUE(render.saveScreenshot(png));
+  }
+  ToastPopUpSpawner::instance();  // the shared spawner goes with the scene
+  setLocalization(nullptr);
+  loader.setContentRoot(previousRoot);
+}
+
+}  // namespace
+}  // namespace dl::test
