@@ -121,7 +121,15 @@ void Image::drawUi(const UiDrawContext& ctx) {
   if (glow > 0) {
     Color g = c.withAlpha(c.a * 0.6f);
     if (shape == ImageShape::Circle) p.glowCircle({r.x + r.w / 2, r.y + r.h / 2}, std::min(r.w, r.h) / 2, glow * k, g);
-    else {
+    else if (shape == ImageShape::RoundedRect) {
+      // Layered outlines following the rounded corners, fading outwards.
+      float spread = glow * k, rad = std::min(cornerRadius * k, std::min(r.w, r.h) / 2);
+      for (int i = 1; i <= 4; ++i) {
+        float d = spread * static_cast<float>(i) / 4;
+        RectF o{r.x - d, r.y - d, r.w + 2 * d, r.h + 2 * d};
+        p.strokeRoundedRect(o, rad + d, std::max(1.0f, spread / 4), g.withAlpha(g.a * 0.45f * (1 - static_cast<float>(i) / 5)));
+      }
+    } else {
       Vec2 pts[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
       std::vector<Vec2> loop(pts, pts + 4);
       loop.push_back(pts[0]);

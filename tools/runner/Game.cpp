@@ -21,6 +21,8 @@
 #include "engine/input/InputModule.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/components/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/UiScreen.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Services.h"
 #include "engine/audio/AudioDevice.h"
@@ -71,6 +73,7 @@ int Game::run(const char* argv0) {
   }
   if (!boot(argv0)) return 1;
   loop();
+  writeScreenshot();
   writeReport();
   return 0;
 }
@@ -123,6 +126,21 @@ bool Game::boot(const char* argv0) {
   physics.setLayerNames(project.value("layers", std::vector<std::string>{}));
   engine_->addModule<TweenModule>();
   engine_->addModule<AudioModule>();
+  auto& render = engine_->addModule<RenderModule>();
+  RenderSettings rs;
+  rs.width = opt_.width;
+  rs.height = opt_.height;
+  rs.fullscreen = opt_.fullscreen;
+  rs.headless = opt_.headless;
+  if (!render.init(rs) && !opt_.headless) log::warn("No window could be opened; running without one");
+  UiScreen::setSize(render.width(), render.height());
+  input.setWindowSize(render.width(), render.height());
+  InputModule* inputPtr = &input;
+  render.eventSink = [inputPtr](const SDL_Event& e) { inputPtr->handleEvent(e); };
+  resizeSub_ = render.onResized.add([inputPtr](int w, int h) {
+    inputPtr->setWindowSize(w, h);
+    UiScreen::setSize(w, h);
+  });
 
   AssetDatabase::instance().loadFolder(content_ / "assets", content_);
 
@@ -153,8 +171,16 @@ void Game::loop() {
       last = now;
       if (dt > 0.1f) dt = 0.1f;
     }
+    if (!opt_.headless) RenderModule::pumpEvents();
     engine_->runFrame(dt);
     ++frame_;
+  }
+}
+
+void Game::writeScreenshot() {
+  if (opt_.screenshotFile.empty()) return;
+  if (auto* r = engine_->module<RenderModule>()) {
+    if (r->saveScreenshot(opt_.screenshotFile)) log::info("Wrote a screenshot to {}", opt_.screenshotFile);
   }
 }
 

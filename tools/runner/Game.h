@@ -6,6 +6,7 @@
 
 #include "tools/runner/Options.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Callbacks.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Localization.h"
 #include "engine/platform/PreferencesStore.h"
@@ -27,6 +28,7 @@ class Game {
   bool boot(const char* argv0);
   void loop();
   void writeReport();
+  void writeScreenshot();
   bool finished() const;
 
   Options opt_;
@@ -37,6 +39,7 @@ class Game {
   std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<Engine> engine_;
   long frame_ = 0;
+  Subscription resizeSub_;
 };
 
 }  // namespace dl::app

@@ -70,7 +70,7 @@ void EndlessModeEnemySpawner::SpawnCurrentStep() {
     // leave a following wait-for-kills step waiting for ever.
     positions = SpawnPositionsOf(spawnPositionParent.get());
     if (!positions.empty())
-      log::info("No spawn position is farther than {} from the creature: using all {} positions",
+      log::warn("No spawn position is farther than {} from the creature: using all {} positions",
                 minDistanceToPlayer, positions.size());
   }
   SpawnedEntities placed = levelFlowSO->Spawn(positions, entityPtr());

@@ -134,7 +134,9 @@ TEST_F(LifecycleTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
   engine.place(*e);
   engine.place(after->entity());
   int errors = dl::log::tally().errors;
+  dl::log::setQuiet(true);
   EXPECT_NO_THROW(engine.runFrame(0.f));
+  dl::log::setQuiet(false);
   EXPECT_EQ(t->updates, 1);
   EXPECT_EQ(only(j, "After.update").size(), 1u);
   EXPECT_GT(dl::log::tally().errors, errors);

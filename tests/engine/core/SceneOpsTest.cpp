@@ -104,9 +104,11 @@ TEST_F(SceneOpsTest, MissingSceneFailsWithALoggedError) {
   EXPECT_TRUE(op->failed);
   ASSERT_GT(dl::log::tally().errors, before);
   EXPECT_NE(dl::log::tally().lastErrors.back().find("Nowhere"), std::string::npos);
+  dl::log::setQuiet(true);
   EXPECT_FALSE(engine.loadSceneNow("Nowhere"));
   auto un = engine.unloadSceneAsync("Nowhere");
   frame();
+  dl::log::setQuiet(false);
   EXPECT_TRUE(un->isDone);
   EXPECT_TRUE(un->failed);
 }
