@@ -1,5 +1,5 @@
 // The dash planner and the path runner.
-//  ReflectedDash: one drag reflected off walls. Arg 31: a comb of parallel walls that takes the dash to
+//  PlannerReflectedDash: one drag reflected off walls. Arg 31: a comb of parallel walls that takes the dash to
 //                 the 31-contact cap; arg 1: one wall of the 10 x 18 arena (the usual case).
 //  RunnerStep:    one frame of 0.02 s in Moving (= one physics step): the runner takes the next position
 //                 from the planner, has the contact handler judge the way ahead and moves the creature;
@@ -96,7 +96,7 @@ struct Arena {
   }
 };
 
-void ReflectedDash(benchmark::State& st) {
+void PlannerReflectedDash(benchmark::State& st) {
   log::setQuiet(true);
   Arena a;
   Vec3 drag;
@@ -120,7 +120,7 @@ void ReflectedDash(benchmark::State& st) {
     benchmark::DoNotOptimize(out.points.data());
   }
 }
-BENCHMARK(ReflectedDash)->Arg(1)->Arg(31);
+BENCHMARK(PlannerReflectedDash)->Arg(1)->Arg(31);
 
 template <class Collision> void runnerStep(benchmark::State& st) {
   log::setQuiet(true);

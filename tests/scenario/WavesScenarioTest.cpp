@@ -14,6 +14,8 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/platform/Random.h"
+#include "game/HelperScripts/Values/FloatVariable.h"
+#include "game/Objects/Player/PlayerStepProgrammerController.h"
 #include "game/Objects/Player/Collision/DeathController.h"
 #include "game/Objects/WaveSystem/BlockObstacleSpawner.h"
 #include "game/Objects/WaveSystem/EndlessModeEnemySpawner.h"
@@ -316,37 +318,49 @@ TEST(WavesScenario, AllPositionsTooCloseFallsBackToAllPositions) {
   EXPECT_EQ(a.living(), 1u);
 }
 
-TEST(WavesScenario, PositionAtExactlyTheMinimumDistance) {
+TEST(WavesScenario, PositionAtExactlyTheMinimumDistanceIsTooCloseForTheFlow) {
   ArenaSpec spec;
   spec.positions = {{1, 0, 0}, {4, 0, 0}};
-  Arena a("", spec);
-  EndlessModeEnemySpawner probe;  // only its geometry is used
-  Entity* spawns = a.engine.findWithTag("SpawnPositions");
-  probe.spawnPositionParent.reset(spawns);
-  probe.playerStep.reset(a.engine.findComponent<PlayerStepProgrammerController>());
-  SpawnPositions valid = probe.ValidSpawnPositions();
+  Arena a(R"({"type": "LevelFlowScriptable", "name": "$Flow"})", spec);
+  a.start();
+  SpawnPositions valid = a.runner->ValidSpawnPositions();
   ASSERT_EQ(valid.size(), 1u);
-  EXPECT_EQ(valid[0]->name(), "P1") << "exactly the minimum distance is too close for the flow";
+  EXPECT_EQ(valid[0]->name(), "P1");
 }
 
-TEST(WavesScenario, StepSpawnerPlacesEvenWhenEveryPositionIsTooClose) {
-  ArenaSpec spec;
-  spec.positions = {{0.2f, 0, 0}, {1, 0, 0}};
-  spec.minDistanceToPlayer = 5;
-  Arena a(R"(
-    {"type": "SpawnOnTimerStep", "name": "$T", "enemyTimedSpawner": "WvTimerSpawner", "timeBetweenSpawn": 100},
-    {"type": "Wave", "name": "$W1", "steps": ["@$T"]},
-    {"type": "LevelFlowScriptable", "name": "$Flow", "waves": ["@$W1"]})",
-          spec);
-  a.start();
-  a.run(2 * kFrame);
-  auto list = a.enemies();
-  ASSERT_EQ(list.size(), 1u) << "placed at the last of the 1,001 draws";
-  auto* t = a.engine.findComponent<EnemyTimerSpawner>();
-  ASSERT_NE(t, nullptr);
-  float dA = (list[0]->position() - Vec3{0.2f, 0, 0}).length();
-  float dB = (list[0]->position() - Vec3{1, 0, 0}).length();
-  EXPECT_NEAR(std::min(dA, dB), t->spawnOffset, 1e-3f);
+// A step spawner redraws a position below its minimum distance (1) up to 1,000 times and then keeps the
+// last draw; a position exactly at the minimum is acceptable to it.
+TEST(WavesScenario, StepSpawnerDrawsAwayFromTheCreatureButAlwaysPlaces) {
+  struct Case {
+    std::vector<Vec3> positions;
+    std::vector<Vec3> acceptable;
+  };
+  const Case cases[] = {
+      {{{0.2f, 0, 0}, {1, 0, 0}}, {{1, 0, 0}}},
+      {{{0.2f, 0, 0}, {0.5f, 0, 0}}, {{0.2f, 0, 0}, {0.5f, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    ArenaSpec spec;
+    spec.positions = c.positions;
+    spec.minDistanceToPlayer = 0;
+    Arena a(R"(
+      {"type": "SpawnOnTimerStep", "name": "$T", "enemyTimedSpawner": "WvTimerSpawner", "timeBetweenSpawn": 100},
+      {"type": "Wave", "name": "$W1", "steps": ["@$T"]},
+      {"type": "LevelFlowScriptable", "name": "$Flow", "waves": ["@$W1"]})",
+            spec);
+    a.start();
+    a.run(2 * kFrame);
+    auto* timer = a.engine.findComponent<EnemyTimerSpawner>();
+    ASSERT_NE(timer, nullptr);
+    for (int i = 0; i < 10; ++i) timer->InstantiateEnemyAtRandomPosition();
+    auto list = a.enemies();
+    ASSERT_EQ(list.size(), 11u);
+    for (Entity* e : list) {
+      float nearest = 1e9f;
+      for (Vec3 p : c.acceptable) nearest = std::min(nearest, (e->position() - p).length());
+      EXPECT_NEAR(nearest, timer->spawnOffset, 1e-3f);
+    }
+  }
 }
 
 TEST(WavesScenario, DeathCountsOnceEvenWhenAnnouncedAgain) {

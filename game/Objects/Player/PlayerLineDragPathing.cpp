@@ -11,6 +11,7 @@
 #include "engine/render/Camera2D.h"
 #include "game/HelperScripts/EventSystem/EventObjectScriptable.h"
 #include "game/HelperScripts/EventSystem/EventScriptable.h"
+#include "game/HelperScripts/Presentation/Audio.h"
 #include "game/HelperScripts/Values/BoolVariable.h"
 #include "game/HelperScripts/Values/FloatVariable.h"
 #include "game/HelperScripts/Values/GameStateVariable.h"
@@ -61,13 +62,7 @@ LayerMask PlayerLineDragPathing::resolvedObstacleMask() {
 void PlayerLineDragPathing::Setup() {
   camera.reset(Camera2D::main());
   graphicRaycaster = uiHitTester();
-  // The sound-effect player is found by its registered type name: it belongs to the presentation
-  // helpers, which the player folder does not depend on.
-  soundEffect.reset(nullptr);
-  for (auto& c : entity().components()) {
-    const TypeInfo* info = c->isDestroyed() ? nullptr : TypeRegistry::instance().typeOf(*c);
-    if (info && info->name == "SoundEffectPlayer") soundEffect.reset(c.get());
-  }
+  soundEffect.reset(entity().getComponent<SoundEffectPlayer>());
   if (auto* l = line.get()) l->RemoveAllLines();
   if (auto* p = pointer.get()) p->HidePointer();
   stepPositions = {};
@@ -329,13 +324,9 @@ Vec3 PlayerLineDragPathing::GetFutureStep(float speed) {
 }
 
 void PlayerLineDragPathing::playDashSound(bool isLong) {
-  Asset* clip = isLong ? longDashSoundClip : shortDashSoundClip;
+  AbstractAudioHolder* clip = isLong ? longDashSoundClip : shortDashSoundClip;
+  if (SoundEffectPlayer* sfx = soundEffect.get()) sfx->PlayEffect(clip);
   onDashSound.invoke(clip);
-  if (Component* sfx = soundEffect.get(); sfx && clip) {
-    if (const TypeInfo* info = TypeRegistry::instance().typeOf(*sfx))
-      if (const MethodInfo* m = TypeRegistry::instance().findMethod(*info, "PlayEffect"))
-        m->invoke(*sfx, BoundArg(static_cast<Asset*>(clip)));
-  }
 }
 
 DL_REGISTER_TYPE(PlayerLineDragPathing, Component) {

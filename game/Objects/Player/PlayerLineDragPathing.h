@@ -37,7 +37,8 @@ class ChosenLineHandler;
 class PointerHandler;
 class Camera2D;
 class UiHitTester;
-class Asset;
+class SoundEffectPlayer;
+class AbstractAudioHolder;
 
 // The broken line of one dash and whether it met a wall.
 struct ReflectedDash {
@@ -79,9 +80,9 @@ class PlayerLineDragPathing : public Component, public IPlayerPathing {
   EventScriptable* OnPathCreated = nullptr;
   Handle<ChosenLineHandler> line;
   Handle<PointerHandler> pointer;
-  Handle<Component> soundEffect;         // the entity's SoundEffectPlayer (taken in Setup)
-  Asset* longDashSoundClip = nullptr;    // audio holders
-  Asset* shortDashSoundClip = nullptr;
+  Handle<SoundEffectPlayer> soundEffect;  // the entity's sound-effect player (taken in Setup)
+  AbstractAudioHolder* longDashSoundClip = nullptr;
+  AbstractAudioHolder* shortDashSoundClip = nullptr;
   BoolVariable* isMovementTutorial = nullptr;
   BoundEvent<> OnBounceExcecuted;
   CallbackList<> onPathDone;
@@ -107,8 +108,8 @@ class PlayerLineDragPathing : public Component, public IPlayerPathing {
   void CalculateIntermediateEndpoint(const StepPosition& pos, Vec3 dir, ReflectedDash& out);
   LayerMask resolvedObstacleMask();
 
-  // Called with the clip each time a dash starts running (tests, and the sound seam below).
-  CallbackList<Asset*> onDashSound;
+  // Called with the clip each time a dash starts running (after it was handed to the sound player).
+  CallbackList<AbstractAudioHolder*> onDashSound;
 
  private:
   void resetStamina();

@@ -93,7 +93,7 @@ SpawnedEntities SpawnOnTimerStep::Spawn(const SpawnPositions&, Entity* spawnPare
   // Marked even when the template fails, so the wave is not held on this step for good.
   hasBeenSpawned = true;
   Entity* placed = nullptr;
-  if (auto* spawner = placeSpawner<EnemyTimerSpawner>(enemyTimedSpawner, spawnParent, name(), &placed))
+  if (auto* spawner = placeSpawner<EnemyTimerSpawner>(enemyTimedSpawner, spawnParent, "SpawnOnTimerStep " + name(), &placed))
     spawner->SetupSpawner(spawnType, static_cast<float>(timeBetweenSpawn));
   if (!placed) return {};
   return {Handle<Entity>(placed)};
@@ -112,7 +112,7 @@ SpawnedEntities SpawnPerKillStep::Spawn(const SpawnPositions&, Entity* spawnPare
   if (hasBeenSpawned) return {};
   hasBeenSpawned = true;
   Entity* placed = nullptr;
-  if (auto* spawner = placeSpawner<EnemyKillSpawner>(enemyKillSpawner, spawnParent, name(), &placed))
+  if (auto* spawner = placeSpawner<EnemyKillSpawner>(enemyKillSpawner, spawnParent, "SpawnPerKillStep " + name(), &placed))
     spawner->SetupSpawner(enemyTypeToSpawn, static_cast<float>(spawnsPerKill));
   if (!placed) return {};
   return {Handle<Entity>(placed)};

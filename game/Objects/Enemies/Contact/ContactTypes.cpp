@@ -2,6 +2,7 @@
 #include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/Objects/Enemies/Contact/AttackCollisionController.h"
+#include "game/Objects/Enemies/Contact/BackstabPointController.h"
 #include "game/Objects/Enemies/Contact/CollisionResult.h"
 #include "game/Objects/Enemies/Contact/Obstacle.h"
 #include "game/Objects/Enemies/Contact/WallSpike.h"
@@ -14,6 +15,10 @@ DL_REGISTER_ABSTRACT(AttackCollisionController, Component) {
   t.method("OnDeath", &AttackCollisionController::OnDeath);
 }
 DL_REGISTER_TYPE(Obstacle, Component) {}
+DL_REGISTER_TYPE(BackstabPointController, Component) {
+  t.field("OnGotHit", &BackstabPointController::OnGotHit);
+  t.method("OnDeath", &BackstabPointController::OnDeath);
+}
 DL_REGISTER_TYPE(WallSpike, Component) {
   t.call("OnHit", [](WallSpike& s) { s.OnHit(); });
   t.method("OnHitDone", &WallSpike::OnHitDone);

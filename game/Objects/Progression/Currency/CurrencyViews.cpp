@@ -1,0 +1,39 @@
+#include "game/Objects/Progression/Currency/CurrencyViews.h"
+
+#include "engine/core/Log.h"
+#include "engine/data/TypeRegistry.h"
+#include "game/HelperScripts/Values/IntVariable.h"
+#include "game/Objects/Progression/Currency/CoinManager.h"
+
+namespace dl {
+
+void RoundCoinsView::onEnable() {
+  if (!textMesh.get()) textMesh.reset(getComponent<Label>());
+  if (!coinManager || !coinManager->currentRoundCollectedCoins) {
+    log::warn("RoundCoinsView on {} has no wallet round amount to show", entityName());
+    return;
+  }
+  Handle<RoundCoinsView> self(this);
+  sub_ = coinManager->currentRoundCollectedCoins->OnValueChangedCallbacks.add(
+      [self] {
+        if (auto* v = self.get()) v->Refresh();
+      },
+      this, 0, lifetime());
+  Refresh();
+}
+
+void RoundCoinsView::Refresh() {
+  Label* label = textMesh.get();
+  if (!label || !coinManager || !coinManager->currentRoundCollectedCoins) return;
+  label->SetText(prefix + std::to_string(coinManager->currentRoundCollectedCoins->value) + suffix);
+}
+
+DL_REGISTER_TYPE(RoundCoinsView, Component) {
+  t.field("coinManager", &RoundCoinsView::coinManager);
+  t.field("textMesh", &RoundCoinsView::textMesh);
+  t.field("prefix", &RoundCoinsView::prefix);
+  t.field("suffix", &RoundCoinsView::suffix);
+  t.method("Refresh", &RoundCoinsView::Refresh);
+}
+
+}  // namespace dl

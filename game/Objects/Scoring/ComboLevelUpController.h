@@ -1,0 +1,25 @@
+#pragma once
+// On the pooled combo pop-up: each time the pop-up is enabled its text becomes "X" and the current
+// combo ("X2" for a combo of 2).
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/ui/Label.h"
+
+namespace dl {
+
+class FloatVariable;
+
+class ComboLevelUpController : public Component {
+ public:
+  static constexpr const char* kPrefix = "X";
+
+  FloatVariable* currentCombo = nullptr;
+  Handle<Label> comboText;  // default: the Label on this entity or below it
+
+  void UpdateText();
+
+ protected:
+  void onEnable() override { UpdateText(); }
+};
+
+}  // namespace dl
