@@ -12,7 +12,8 @@ using Runner = PlanningArena;
 TEST_F(Runner, RunFollowsThePathAndPlanningReturns) {
   boxArena();
   spawnPlayer({0, 0}, 20);
-  int bounces = 0;
+  int bounces = 0, sounds = 0;
+  auto soundSub = planner->onDashSound.add([&](AbstractAudioHolder*) { ++sounds; });
   drag({0, 12});  // to (0, 8.9) and back to (0, 5.9)
   runner->OnDoubleTap();
   ASSERT_EQ(state->value, GameState::Moving);
@@ -37,6 +38,7 @@ TEST_F(Runner, RunFollowsThePathAndPlanningReturns) {
   ASSERT_EQ(state->value, GameState::Planning);
   EXPECT_EQ(runsDone, 1);
   EXPECT_EQ(bounces, 1);
+  EXPECT_EQ(sounds, 1);  // the dash's start sound, once
   EXPECT_GT(highest, 8.9f - 0.08f - 1e-3f);  // turns at most one step short of the contact point
   EXPECT_LE(highest, 8.9f + 1e-3f);
   EXPECT_NEAR(facingUp, 90, 1e-3f);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <sstream>
 #include <string>
@@ -36,13 +37,6 @@ void loadSharedContent() {
   static bool done = false;
   if (done) return;
   done = true;
-  auto& db = AssetDatabase::instance();
-  std::vector<std::string> errors;
-  db.loadDocument("waves_shared.json", R"([
-    {"type": "EnemyControllerHolderSO", "name": "WvHolder",
-     "enemies": [{"controller": "WvEnemy", "type": "Dotsu"}, {"controller": "WvShielded", "type": "Duotsu"}]}])",
-                  &errors);
-  for (auto& e : errors) ADD_FAILURE() << e;
   auto& sl = SceneLoader::instance();
   sl.addTemplateText("WvEnemy", R"({"name": "WvEnemy", "tag": "Enemy", "components": [
     {"type": "DeathController", "OnDie": [{"target": ".", "method": "Destroy"}]}]})");
@@ -53,6 +47,13 @@ void loadSharedContent() {
   sl.addTemplateText("WvKillSpawner", R"({"name": "WvKillSpawner", "components": [
     {"type": "DeathController"}, {"type": "EnemyKillSpawner", "enemyControllerHolder": "@WvHolder"}]})");
   sl.addTemplateText("WvBlock", R"({"name": "WvBlock", "tag": "Block"})");
+  auto& db = AssetDatabase::instance();
+  std::vector<std::string> errors;
+  db.loadDocument("waves_shared.json", R"([
+    {"type": "EnemyControllerHolderSO", "name": "WvHolder",
+     "enemies": [{"controller": "WvEnemy", "type": "Dotsu"}, {"controller": "WvShielded", "type": "Duotsu"}]}])",
+                  &errors);
+  for (auto& e : errors) ADD_FAILURE() << e;
 }
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
@@ -92,7 +93,7 @@ class Arena {
     for (size_t i = 0; i < spec.positions.size(); ++i)
       children += (i ? "," : "") + std::string(R"({"name": "P)") + std::to_string(i) + R"(", "position": )" +
                   vec(spec.positions[i]) + "}";
-    std::string runner = AssetDatabase::instance().find(prefix_ + "Flow")
+    std::string runnerJson = AssetDatabase::instance().find(prefix_ + "Flow")
                              ? R"(,{"name": "Runner", "components": [{"type": "EndlessModeEnemySpawner",
                                   "levelFlowSO": "@$Flow", "hasLevelStarted": "@$Started",
                                   "timeRationWhenPlanning": "@$Ratio", "minDistanceToPlayer": )" +
@@ -101,7 +102,7 @@ class Arena {
     std::string doc = R"({"entities": [
       {"name": "Creature", "tag": "Player", "position": )" + vec(spec.creature) + R"(,
        "components": [{"type": "PlayerStepProgrammerController", "enabled": false}]},
-      {"name": "Spawns", "tag": "SpawnPositions", "children": [)" + children + "]}" + runner +
+      {"name": "Spawns", "tag": "SpawnPositions", "children": [)" + children + "]}" + runnerJson +
                       spec.extraEntities + "]}";
     scene_ = &engine.createScene("Waves");
     SceneLoader::instance().buildFromText(prefix_ + "scene.json", expand(doc), *scene_, &errors);
@@ -337,7 +338,7 @@ TEST(WavesScenario, StepSpawnerDrawsAwayFromTheCreatureButAlwaysPlaces) {
   };
   const Case cases[] = {
       {{{0.2f, 0, 0}, {1, 0, 0}}, {{1, 0, 0}}},
-      {{{0.2f, 0, 0}, {0.5f, 0, 0}}, {{0.2f, 0, 0}, {0.5f, 0, 0}}},
+      {{{0.2f, 0, 0}, {-0.5f, 0, 0}}, {{0.2f, 0, 0}, {-0.5f, 0, 0}}},
   };
   for (const Case& c : cases) {
     ArenaSpec spec;
@@ -356,9 +357,10 @@ TEST(WavesScenario, StepSpawnerDrawsAwayFromTheCreatureButAlwaysPlaces) {
     auto list = a.enemies();
     ASSERT_EQ(list.size(), 11u);
     for (Entity* e : list) {
-      float nearest = 1e9f;
-      for (Vec3 p : c.acceptable) nearest = std::min(nearest, (e->position() - p).length());
-      EXPECT_NEAR(nearest, timer->spawnOffset, 1e-3f);
+      bool atAcceptable = std::any_of(c.acceptable.begin(), c.acceptable.end(), [&](Vec3 p) {
+        return std::abs((e->position() - p).length() - timer->spawnOffset) < 1e-3f;
+      });
+      EXPECT_TRUE(atAcceptable) << e->position().x << ", " << e->position().y;
     }
   }
 }

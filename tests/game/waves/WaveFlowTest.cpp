@@ -159,6 +159,7 @@ TEST(WaveFlow, LevelInformationHolderCopiesAllButTheKillCount) {
 // The shipped flows load, name only kinds the enemy table lists, and name templates that exist.
 TEST(WaveFlow, ShippedLevelFlowsAreComplete) {
   const std::filesystem::path content = std::filesystem::path(DL_SOURCE_DIR) / "content";
+  if (!std::filesystem::exists(SceneLoader::instance().contentRoot())) SceneLoader::instance().setContentRoot(content);
   AssetDatabase db;
   std::vector<std::string> errors;
   db.loadFolder(content / "assets", content, &errors);

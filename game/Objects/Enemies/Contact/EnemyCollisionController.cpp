@@ -80,7 +80,6 @@ DL_REGISTER_TYPE(EnemyCollisionController, Component) {
   skip.write = [](const Object& o) { return json(static_cast<const EnemyCollisionController&>(o).layersToSkip); };
   t.info().fields.push_back(std::move(skip));
   t.field("deathController", &EnemyCollisionController::deathController);
-  t.method("OnCollision", &EnemyCollisionController::OnCollision);
 }
 
 }  // namespace dl

@@ -114,6 +114,13 @@ void EffectsHandler::LaunchCrashEffect(Quat rotation) {
   if (e) e->setActive(true);
 }
 
+void EffectsHandler::LaunchCrashEffectObject(std::any rotation) {
+  if (auto* q = std::any_cast<Quat>(&rotation)) LaunchCrashEffect(*q);
+  else if (auto* d = std::any_cast<float>(&rotation)) LaunchCrashEffect(Quat::fromZ(*d));
+  else if (!rotation.has_value()) LaunchCrashEffect(Quat{});
+  else log::warn("LaunchCrashEffect on {}: the argument is not a rotation", entity().path());
+}
+
 DL_REGISTER_TYPE(ExplosionHandler, Component) {
   t.field("explosionPrefab", &ExplosionHandler::explosionPrefab);
   t.method("ShowExplosion", &ExplosionHandler::ShowExplosion);
@@ -133,7 +140,7 @@ DL_REGISTER_TYPE(EnemyDiedScorePopup, Component) {
 
 DL_REGISTER_TYPE(EffectsHandler, Component) {
   t.field("crashEffect", &EffectsHandler::crashEffect);
-  t.method("LaunchCrashEffect", &EffectsHandler::LaunchCrashEffect);
+  t.method("LaunchCrashEffect", &EffectsHandler::LaunchCrashEffectObject);
 }
 
 }  // namespace dl

@@ -1,6 +1,7 @@
 #pragma once
 // The small effects bound to an enemy's death and to the creature's crash. None is called by code:
 // templates bind them to death, hit and crash lists.
+#include <any>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -53,6 +54,8 @@ class EffectsHandler : public Component {
   Handle<EntityPool> crashEffect;
 
   void LaunchCrashEffect(Quat rotation);
+  // The bindable form: the rotation as a list passes it (a Quat, or degrees as a float).
+  void LaunchCrashEffectObject(std::any rotation);
 
  protected:
   void onCreate() override;
