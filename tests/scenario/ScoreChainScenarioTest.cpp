@@ -4,7 +4,6 @@
 #include "../game/collision/CollisionTestSupport.h"
 
 #include "engine/data/SceneLoader.h"
-#include "engine/ui/Label.h"
 #include "game/HelperScripts/Pools/EntityPool.h"
 #include "game/HelperScripts/Values/FloatVariable.h"
 #include "game/HelperScripts/Values/GameStateVariable.h"
@@ -31,7 +30,7 @@ class ScoreChain : public Arena {
   void SetUp() override {
     points->value = 10;
     SceneLoader::instance().addTemplateText("ScoreChainPopUp",
-        R"({"name": "ComboPopUp", "components": [{"type": "Label"}, {"type": "ComboLevelUpController"}]})");
+        R"({"name": "ComboPopUp", "components": [{"type": "WorldLabel"}, {"type": "ComboLevelUpController"}]})");
     Entity* pool = at("PopUps", {0, 0});
     auto* p = pool->addComponent<EntityPool>();
     p->templates = {TemplateRef{"ScoreChainPopUp"}};
@@ -72,7 +71,7 @@ class ScoreChain : public Arena {
     std::vector<std::string> out;
     for (Entity* c : scoring->children())
       if (c->activeSelf())
-        if (auto* l = c->getComponent<Label>()) out.push_back(l->text);
+        if (auto* l = c->getComponent<WorldLabel>()) out.push_back(l->text);
     return out;
   }
 };
@@ -106,6 +105,29 @@ TEST_F(ScoreChain, TheSameKillsSpreadOverRunsScoreLessAndEarnNoStep) {
   EXPECT_FLOAT_EQ(score->value, 30);
   EXPECT_EQ(comboMax->value, 1);
   EXPECT_TRUE(popUpTexts().empty());
+}
+
+TEST_F(ScoreChain, OnlyAComboOfThreeInOneRunEarnsTheStep) {
+  struct Case { int kills; float steps; };
+  for (const Case& c : {Case{2, 0}, Case{4, 1}}) {
+    for (int i = 0; i < c.kills; ++i) scoredEnemy(px() + 1.2f + 0.8f * static_cast<float>(i));
+    frames(20 + 12 * c.kills);
+    EXPECT_FLOAT_EQ(combo->value, static_cast<float>(c.kills));
+    state->SetValue(GameState::Planning);
+    EXPECT_FLOAT_EQ(extraSteps->value, c.steps) << c.kills << " kills";
+    state->SetValue(GameState::Moving);
+  }
+  EXPECT_FLOAT_EQ(score->value, (10 + 20) + (10 + 20 + 30 + 40));
+}
+
+TEST_F(ScoreChain, AStruckUnitNotTaggedEnemyScoresButLeavesTheComboAlone) {
+  Entity* crate = scoredEnemy(px() + 1.2f);
+  crate->setTag("Crate");
+  frames(25);
+  EXPECT_FALSE(crate->getComponent<DeathController>()->IsAlive());
+  EXPECT_FLOAT_EQ(score->value, 10);
+  EXPECT_FLOAT_EQ(combo->value, 0);
+  EXPECT_EQ(comboMax->value, 0);
 }
 
 }  // namespace

@@ -16,7 +16,11 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/platform/Random.h"
 #include "game/HelperScripts/Values/FloatVariable.h"
+#include "game/HelperScripts/Values/BoolVariable.h"
+#include "game/HelperScripts/Values/IntVariable.h"
 #include "game/Objects/Player/PlayerStepProgrammerController.h"
+#include "game/Objects/Progression/Creatures/CreatureInformation.h"
+#include "game/Objects/WaveSystem/LevelLoader.h"
 #include "game/Objects/Player/Collision/DeathController.h"
 #include "game/Objects/WaveSystem/BlockObstacleSpawner.h"
 #include "game/Objects/WaveSystem/EndlessModeEnemySpawner.h"
@@ -40,12 +44,14 @@ void loadSharedContent() {
   auto& sl = SceneLoader::instance();
   sl.addTemplateText("WvEnemy", R"({"name": "WvEnemy", "tag": "Enemy", "components": [
     {"type": "DeathController", "OnDie": [{"target": ".", "method": "Destroy"}]}]})");
+  // Heard through its EnemyCollisionController, as the shipped enemies are.
   sl.addTemplateText("WvShielded", R"({"name": "WvShielded", "tag": "Enemy", "components": [
-    {"type": "DeathController", "OnDie": [{"target": ".", "method": "Destroy"}]}]})");
+    {"type": "DeathController", "OnDie": [{"target": ".", "method": "Destroy"}]},
+    {"type": "EnemyCollisionController"}]})");
   sl.addTemplateText("WvTimerSpawner", R"({"name": "WvTimerSpawner", "components": [
-    {"type": "DeathController"}, {"type": "EnemyTimerSpawner", "enemyControllerHolder": "@WvHolder"}]})");
+    {"type": "DeathController"}, {"type": "EnemyCollisionController"}, {"type": "EnemyTimerSpawner", "enemyControllerHolder": "@WvHolder"}]})");
   sl.addTemplateText("WvKillSpawner", R"({"name": "WvKillSpawner", "components": [
-    {"type": "DeathController"}, {"type": "EnemyKillSpawner", "enemyControllerHolder": "@WvHolder"}]})");
+    {"type": "DeathController"}, {"type": "EnemyCollisionController"}, {"type": "EnemyKillSpawner", "enemyControllerHolder": "@WvHolder"}]})");
   sl.addTemplateText("WvBlock", R"({"name": "WvBlock", "tag": "Block"})");
   auto& db = AssetDatabase::instance();
   std::vector<std::string> errors;
@@ -67,18 +73,19 @@ std::string vec(Vec3 v) {
   return o.str();
 }
 
-struct ArenaSpec {
+struct ArenaLayout {
   std::vector<Vec3> positions{{3, 0, 0}, {-3, 0, 0}, {0, 3, 0}, {0, -3, 0}};
   Vec3 creature{0, 0, 0};
   float minDistanceToPlayer = 1;
   std::string extraEntities;  // appended to the scene's entity list (",{...}")
+  // No positions: no "SpawnPositions" entity (a loaded arena brings its own).
 };
 
 // One arena. `flowAssets` is an asset list in which "$" stands for a prefix unique to this arena; it
 // must define "$Flow". "$Started" (true) and "$Ratio" (the world speed ratio, 1) are added here.
 class Arena {
  public:
-  Arena(const std::string& flowAssets, const ArenaSpec& spec = {}) {
+  Arena(const std::string& flowAssets, const ArenaLayout& layout = {}) {
     loadSharedContent();
     static int counter = 0;
     prefix_ = "Wv" + std::to_string(++counter) + "_";
@@ -90,20 +97,23 @@ class Arena {
     for (auto& e : errors) ADD_FAILURE() << e;
 
     std::string children;
-    for (size_t i = 0; i < spec.positions.size(); ++i)
+    for (size_t i = 0; i < layout.positions.size(); ++i)
       children += (i ? "," : "") + std::string(R"({"name": "P)") + std::to_string(i) + R"(", "position": )" +
-                  vec(spec.positions[i]) + "}";
+                  vec(layout.positions[i]) + "}";
     std::string runnerJson = AssetDatabase::instance().find(prefix_ + "Flow")
                              ? R"(,{"name": "Runner", "components": [{"type": "EndlessModeEnemySpawner",
                                   "levelFlowSO": "@$Flow", "hasLevelStarted": "@$Started",
                                   "timeRationWhenPlanning": "@$Ratio", "minDistanceToPlayer": )" +
-                                   std::to_string(spec.minDistanceToPlayer) + "}]}"
+                                   std::to_string(layout.minDistanceToPlayer) + "}]}"
                              : std::string();
     std::string doc = R"({"entities": [
-      {"name": "Creature", "tag": "Player", "position": )" + vec(spec.creature) + R"(,
-       "components": [{"type": "PlayerStepProgrammerController", "enabled": false}]},
-      {"name": "Spawns", "tag": "SpawnPositions", "children": [)" + children + "]}" + runnerJson +
-                      spec.extraEntities + "]}";
+      {"name": "Creature", "tag": "Player", "position": )" + vec(layout.creature) + R"(,
+       "components": [{"type": "PlayerStepProgrammerController", "enabled": false}]})" +
+                      (layout.positions.empty() ? std::string()
+                                                : R"(,{"name": "Spawns", "tag": "SpawnPositions", "children": [)" +
+                                                      children + "]}") +
+                      runnerJson +
+                      layout.extraEntities + "]}";
     scene_ = &engine.createScene("Waves");
     SceneLoader::instance().buildFromText(prefix_ + "scene.json", expand(doc), *scene_, &errors);
     for (auto& e : errors) ADD_FAILURE() << e;
@@ -126,8 +136,8 @@ class Arena {
   std::vector<Entity*> enemies() const {
     std::vector<Entity*> out;
     for (Entity* e : engine.findAllWithTag("Enemy")) {
-      auto* d = e->getComponent<DeathController>();
-      if (!e->isDestroyed() && d && d->isAlive) out.push_back(e);
+      // Placed and not yet removed (a dead enemy removes itself through its OnDie binding).
+      if (!e->isDestroyed() && e->getComponent<DeathController>()) out.push_back(e);
     }
     return out;
   }
@@ -297,9 +307,9 @@ TEST(WavesScenario, TimerSpawnerIgnoresThePlanningRatioAndStopsAtTheWavesEnd) {
 }
 
 TEST(WavesScenario, AllPositionsTooCloseFallsBackToAllPositions) {
-  ArenaSpec spec;
-  spec.positions = {{0.5f, 0, 0}, {-0.5f, 0, 0}};
-  spec.minDistanceToPlayer = 1;
+  ArenaLayout layout;
+  layout.positions = {{0.5f, 0, 0}, {-0.5f, 0, 0}};
+  layout.minDistanceToPlayer = 1;
   Arena a(R"(
     {"type": "FullSpawnStep", "name": "$F2", "enemyControllerHolderSO": "@WvHolder", "numberToSpawn": 2},
     {"type": "WaitForKillsStep", "name": "$K2", "waitForKills": 2},
@@ -307,7 +317,7 @@ TEST(WavesScenario, AllPositionsTooCloseFallsBackToAllPositions) {
     {"type": "Wave", "name": "$W1", "steps": ["@$F2", "@$K2"]},
     {"type": "Wave", "name": "$W2", "steps": ["@$F1"]},
     {"type": "LevelFlowScriptable", "name": "$Flow", "waves": ["@$W1", "@$W2"]})",
-          spec);
+          layout);
   int warningsBefore = log::tally().warnings;
   a.start();
   ASSERT_EQ(a.living(), 2u) << "the step still places its enemies";
@@ -320,9 +330,9 @@ TEST(WavesScenario, AllPositionsTooCloseFallsBackToAllPositions) {
 }
 
 TEST(WavesScenario, PositionAtExactlyTheMinimumDistanceIsTooCloseForTheFlow) {
-  ArenaSpec spec;
-  spec.positions = {{1, 0, 0}, {4, 0, 0}};
-  Arena a(R"({"type": "LevelFlowScriptable", "name": "$Flow"})", spec);
+  ArenaLayout layout;
+  layout.positions = {{1, 0, 0}, {4, 0, 0}};
+  Arena a(R"({"type": "LevelFlowScriptable", "name": "$Flow"})", layout);
   a.start();
   SpawnPositions valid = a.runner->ValidSpawnPositions();
   ASSERT_EQ(valid.size(), 1u);
@@ -341,14 +351,14 @@ TEST(WavesScenario, StepSpawnerDrawsAwayFromTheCreatureButAlwaysPlaces) {
       {{{0.2f, 0, 0}, {-0.5f, 0, 0}}, {{0.2f, 0, 0}, {-0.5f, 0, 0}}},
   };
   for (const Case& c : cases) {
-    ArenaSpec spec;
-    spec.positions = c.positions;
-    spec.minDistanceToPlayer = 0;
+    ArenaLayout layout;
+    layout.positions = c.positions;
+    layout.minDistanceToPlayer = 0;
     Arena a(R"(
       {"type": "SpawnOnTimerStep", "name": "$T", "enemyTimedSpawner": "WvTimerSpawner", "timeBetweenSpawn": 100},
       {"type": "Wave", "name": "$W1", "steps": ["@$T"]},
       {"type": "LevelFlowScriptable", "name": "$Flow", "waves": ["@$W1"]})",
-            spec);
+            layout);
     a.start();
     a.run(2 * kFrame);
     auto* timer = a.engine.findComponent<EnemyTimerSpawner>();
@@ -379,11 +389,11 @@ TEST(WavesScenario, DeathCountsOnceEvenWhenAnnouncedAgain) {
 }
 
 TEST(WavesScenario, BlockSpawnerWithTooFewPositionsStopsWhenNoneIsLeft) {
-  ArenaSpec spec;
-  spec.positions = {{3, 0, 0}, {-3, 0, 0}};
-  spec.extraEntities = R"(,{"name": "Blocks", "components": [{"type": "BlockObstacleSpawner",
+  ArenaLayout layout;
+  layout.positions = {{3, 0, 0}, {-3, 0, 0}};
+  layout.extraEntities = R"(,{"name": "Blocks", "components": [{"type": "BlockObstacleSpawner",
                               "blockPrefab": "WvBlock", "numberOfBlockObstacles": 5}]})";
-  Arena a("", spec);
+  Arena a("", layout);
   int warningsBefore = log::tally().warnings;
   a.run(2 * kFrame);
   auto blocks = a.engine.findAllWithTag("Block");
@@ -397,12 +407,12 @@ TEST(WavesScenario, BlockSpawnerWithTooFewPositionsStopsWhenNoneIsLeft) {
 }
 
 TEST(WavesScenario, StaticSpawnerRefillsAllPointsAfterTheLastDeath) {
-  ArenaSpec spec;
-  spec.extraEntities = R"(,{"name": "Static", "children": [
+  ArenaLayout layout;
+  layout.extraEntities = R"(,{"name": "Static", "children": [
       {"name": "A", "position": [2, 2, 0]}, {"name": "B", "position": [-2, 2, 0]}, {"name": "C", "position": [0, -2, 0]}],
      "components": [{"type": "StaticEnemySpawner", "enemyPrefab": "WvEnemy", "waitTime": 1,
                      "spawnPoints": ["Static/A", "Static/B", "Static/C"]}]})";
-  Arena a("", spec);
+  Arena a("", layout);
   a.run(kFrame);
   auto* s = a.engine.findComponent<StaticEnemySpawner>();
   ASSERT_EQ(a.living(), 3u);
@@ -416,6 +426,50 @@ TEST(WavesScenario, StaticSpawnerRefillsAllPointsAfterTheLastDeath) {
   a.run(0.3f);
   EXPECT_EQ(a.living(), 3u);
   EXPECT_EQ(s->numberOfEnemies, 3);
+}
+
+
+// The round scene's start: the loader puts the selected world's arena in (its spawn positions and its
+// block obstacles), and the runner finds the arena's positions by tag once the level starts.
+TEST(WavesScenario, LevelLoaderPlacesTheWorldsArenaForTheRunner) {
+  SceneLoader::instance().addTemplateText("WvArena", R"({"name": "WvArena", "children": [
+    {"name": "Spawns", "tag": "SpawnPositions", "children": [
+      {"name": "A", "position": [3, 3, 0]}, {"name": "B", "position": [-3, 3, 0]}, {"name": "C", "position": [0, -3, 0]}]},
+    {"name": "Blocks", "components": [{"type": "BlockObstacleSpawner", "blockPrefab": "WvBlock",
+                                        "numberOfBlockObstacles": 1}]}]})");
+  CreatureSelectorHandler::instance = nullptr;
+  ArenaLayout layout;
+  layout.positions = {};
+  layout.extraEntities = R"(,
+    {"name": "Selector", "components": [{"type": "CreatureSelectorHandler", "creatureHolder": "@$Holder"}]},
+    {"name": "Level", "components": [{"type": "LevelLoader", "wasRetry": "@$Retry",
+      "maxNumberOfCoinsToSpawn": "@$Coins", "numberOfEnemiesSpawned": "@$Spawned"}]})";
+  Arena a(R"(
+    {"type": "BoolVariable", "name": "$Retry", "value": true},
+    {"type": "IntVariable", "name": "$Coins"}, {"type": "IntVariable", "name": "$Spawned", "value": 9},
+    {"type": "StringVariable", "name": "$Scene", "value": "Round"},
+    {"type": "CreatureInformation", "name": "$World", "sceneName": "@$Scene", "maxNumberOfCoinsPerLevel": 7,
+     "availableLevels": [{"levelPrefab": "WvArena"}]},
+    {"type": "CreatureHolder", "name": "$Holder", "creatures": ["@$World"]},
+    {"type": "FullSpawnStep", "name": "$F2", "enemyControllerHolderSO": "@WvHolder", "numberToSpawn": 2},
+    {"type": "WaitForKillsStep", "name": "$K2", "waitForKills": 2},
+    {"type": "Wave", "name": "$W1", "steps": ["@$F2", "@$K2"]},
+    {"type": "LevelFlowScriptable", "name": "$Flow", "waves": ["@$W1"]})",
+          layout);
+  a.start();
+  auto* loader = a.engine.findComponent<LevelLoader>();
+  ASSERT_NE(loader->placedLevel(), nullptr);
+  EXPECT_EQ(loader->placedLevel()->parent(), &loader->entity());
+  EXPECT_EQ(a.asset<IntVariable>("Coins")->value, 7);
+  EXPECT_EQ(a.asset<IntVariable>("Spawned")->value, 0);
+  EXPECT_FALSE(a.asset<BoolVariable>("Retry")->value);
+  EXPECT_EQ(a.engine.findAllWithTag("Block").size(), 1u);
+  // The block took one of the three positions; the runner places on the two left.
+  EXPECT_EQ(a.runner->ValidSpawnPositions().size(), 2u);
+  EXPECT_EQ(a.living(), 2u);
+  a.kill(2);
+  EXPECT_TRUE(a.asset<LevelFlowScriptable>("Flow")->isFlowDone);
+  CreatureSelectorHandler::instance = nullptr;
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/autoplay/Autoplayer.h"
+#include "tools/bench/ArenaBench.h"
 #include "tools/runner/EngineModules.h"
 #include "tools/runner/Report.h"
 #include "engine/core/Log.h"
@@ -70,6 +72,22 @@ int Game::run(const char* argv0) {
     }
     std::printf("content: %d error(s)\n", n);
     return 1;
+  }
+  if (!opt_.bench.empty()) {
+    // The benchmark builds its own arena on the booted engine; it never draws.
+    opt_.headless = true;
+    if (opt_.scene.empty()) opt_.scene = std::filesystem::is_regular_file(content_ / "scenes/Round.json") ? "Round" : "";
+    bench::ArenaBenchConfig cfg;
+    cfg.scene = opt_.scene;
+    if (opt_.scene.empty()) opt_.scene = "Startup";  // boot needs a first scene; the arena replaces it
+    if (!boot(argv0)) return 1;
+    cfg.enemies = opt_.benchEnemies;
+    cfg.frames = opt_.frames > 0 ? opt_.frames : 1000;
+    cfg.runs = opt_.benchRuns;
+    cfg.seed = opt_.hasSeed ? opt_.seed : 1;
+    bench::ArenaBenchResult res = bench::runArenaBench(*engine_, cfg);
+    bench::printArenaBench(cfg, res);
+    return res.ok ? 0 : 1;
   }
   if (!boot(argv0)) return 1;
   loop();
@@ -142,6 +160,8 @@ bool Game::boot(const char* argv0) {
     UiScreen::setSize(w, h);
   });
 
+  if (opt_.autoplay) autoplayer_ = &engine_->addModule<autoplay::Autoplayer>(opt_.hasSeed ? opt_.seed : 1);
+
   AssetDatabase::instance().loadFolder(content_ / "assets", content_);
 
   std::string first = opt_.scene.empty() ? project.value("startScene", std::string("Startup")) : opt_.scene;
@@ -187,6 +207,7 @@ void Game::writeScreenshot() {
 void Game::writeReport() {
   if (opt_.reportFile.empty()) return;
   json r = buildReport(*engine_, frame_);
+  if (autoplayer_) r["autoplay"] = autoplayer_->report();
   std::ofstream out(opt_.reportFile);
   if (!out) {
     log::error("Cannot write the report to {}", opt_.reportFile);

@@ -14,6 +14,9 @@
 namespace dl {
 class PrefsAccess;
 }
+namespace dl::autoplay {
+class Autoplayer;
+}
 
 namespace dl::app {
 
@@ -39,6 +42,7 @@ class Game {
   std::unique_ptr<AudioDevice> audio_;
   std::unique_ptr<Engine> engine_;
   long frame_ = 0;
+  autoplay::Autoplayer* autoplayer_ = nullptr;  // owned by the engine (a module) with --autoplay
   Subscription resizeSub_;
 };
 

@@ -22,6 +22,10 @@ struct Options {
   int height = 960;
   bool fullscreen = false;
   std::string contentDir;
+  bool autoplay = false;    // the bot plays through the scripted finger
+  std::string bench;        // "arena": run the arena benchmark instead of the game
+  int benchEnemies = 100;
+  int benchRuns = 3;
 };
 
 // Parses argv; on --help or an error prints and returns the exit code to use.

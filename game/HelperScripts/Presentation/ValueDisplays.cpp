@@ -49,6 +49,11 @@ bool UpdateUIFloatToInt::valueText(std::string& out) {
   out = std::to_string(std::isfinite(t) ? static_cast<long long>(t) : 0);
   return true;
 }
+bool UpdateUIInt::valueText(std::string& out) {
+  if (!valueVar) return false;
+  out = std::to_string(valueVar->value);
+  return true;
+}
 bool UpdateUIIntPlayerPref::valueText(std::string& out) {
   if (!valueVar) return false;
   out = std::to_string(valueVar->LatestValue());
@@ -227,6 +232,7 @@ DL_REGISTER_ABSTRACT(ValueLabelBase, Component) {
 }
 DL_REGISTER_TYPE(UpdateUI, ValueLabelBase) { t.field("valueVar", &UpdateUI::valueVar); }
 DL_REGISTER_TYPE(UpdateUIFloatToInt, ValueLabelBase) { t.field("valueVar", &UpdateUIFloatToInt::valueVar); }
+DL_REGISTER_TYPE(UpdateUIInt, ValueLabelBase) { t.field("valueVar", &UpdateUIInt::valueVar); }
 DL_REGISTER_TYPE(UpdateUIIntPlayerPref, ValueLabelBase) { t.field("valueVar", &UpdateUIIntPlayerPref::valueVar); }
 DL_REGISTER_TYPE(UpdateUIString, ValueLabelBase) { t.field("valueVar", &UpdateUIString::valueVar); }
 DL_REGISTER_TYPE(IntVarSliderHandler, Component) {

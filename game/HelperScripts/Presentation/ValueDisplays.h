@@ -51,6 +51,14 @@ class UpdateUIFloatToInt : public ValueLabelBase {
   bool valueText(std::string& out) override;
 };
 
+// A shared whole number (a count) in decimal.
+class UpdateUIInt : public ValueLabelBase {
+ public:
+  IntVariable* valueVar = nullptr;
+ protected:
+  bool valueText(std::string& out) override;
+};
+
 class UpdateUIIntPlayerPref : public ValueLabelBase {
  public:
   PlayerPrefIntVariable* valueVar = nullptr;

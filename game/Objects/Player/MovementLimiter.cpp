@@ -27,6 +27,8 @@ void MovementLimiter::onCreate() {
 void MovementLimiter::OnMove() {
   if (!numberOfMoves || !maxNumberOfMoves) return;
   if (isCalculating && isCalculating->value) numberOfMoves->Add(1);
+  // A world without a move limit has MaxNumberOfMoves 0: its moves are counted but never end the round.
+  if (maxNumberOfMoves->value <= 0) return;
   if (numberOfMoves->value >= maxNumberOfMoves->value && !hasCalledEvent) {
     hasCalledEvent = true;
     if (OnGameFinished) OnGameFinished->Call(std::any(std::string(kFinishedText)));

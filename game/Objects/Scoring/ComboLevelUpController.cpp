@@ -9,8 +9,8 @@
 namespace dl {
 
 void ComboLevelUpController::UpdateText() {
-  if (!comboText.get()) comboText.reset(getComponentInChildren<Label>(true));
-  Label* label = comboText.get();
+  if (!comboText.get()) comboText.reset(getComponentInChildren<WorldLabel>(true));
+  WorldLabel* label = comboText.get();
   if (!label || !currentCombo) return;
   label->SetText(fmt::format("{}{}", kPrefix, currentCombo->value));
 }

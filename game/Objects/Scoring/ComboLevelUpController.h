@@ -3,7 +3,7 @@
 // combo ("X2" for a combo of 2).
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/ui/Label.h"
+#include "game/Objects/Enemies/Death/WorldLabel.h"
 
 namespace dl {
 
@@ -14,7 +14,7 @@ class ComboLevelUpController : public Component {
   static constexpr const char* kPrefix = "X";
 
   FloatVariable* currentCombo = nullptr;
-  Handle<Label> comboText;  // default: the Label on this entity or below it
+  Handle<WorldLabel> comboText;  // world-space text; default: the WorldLabel on this entity or below it
 
   void UpdateText();
 

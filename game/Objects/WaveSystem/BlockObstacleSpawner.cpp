@@ -15,11 +15,12 @@ void BlockObstacleSpawner::onStart() {
   if (!playerStep) playerStep.reset(engine().findComponent<PlayerStepProgrammerController>());
   if (!spawnPositionParent) spawnPositionParent.reset(engine().findWithTag("SpawnPositions"));
   SpawnPositions candidates = SpawnPositionsOf(spawnPositionParent.get());
+  const size_t positions = candidates.size();
   Entity* creature = CreatureOf(playerStep);
   for (int n = 0; n < numberOfBlockObstacles; ++n) {
     if (candidates.empty()) {
       log::warn("BlockObstacleSpawner: only {} spawn positions for {} blocks; no position left for the rest",
-                placed_, numberOfBlockObstacles);
+                positions, numberOfBlockObstacles);
       return;
     }
     size_t pick = random().below(static_cast<uint32_t>(candidates.size()));

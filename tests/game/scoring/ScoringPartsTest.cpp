@@ -54,7 +54,9 @@ TEST_F(ScoringParts, KillCounterFollowsBothValues) {
 }
 
 TEST_F(ScoringParts, ComboPopUpShowsTheComboWhenEnabled) {
-  auto [popUp, label] = make<ComboLevelUpController>();
+  Entity* e = scene.createEntity("PopUp");
+  auto* label = e->addComponent<WorldLabel>();
+  auto* popUp = e->addComponent<ComboLevelUpController>();
   popUp->currentCombo = value<FloatVariable>(2);
   run(popUp);
   EXPECT_EQ(label->text, "X2");

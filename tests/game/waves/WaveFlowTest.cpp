@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/ContentChecker.h"
 #include "engine/data/SceneLoader.h"
 #include "game/Objects/WaveSystem/EnemyControllerHolderSO.h"
 #include "game/Objects/WaveSystem/LevelFlowScriptable.h"
@@ -160,11 +161,13 @@ TEST(WaveFlow, LevelInformationHolderCopiesAllButTheKillCount) {
 TEST(WaveFlow, ShippedLevelFlowsAreComplete) {
   const std::filesystem::path content = std::filesystem::path(DL_SOURCE_DIR) / "content";
   if (!std::filesystem::exists(SceneLoader::instance().contentRoot())) SceneLoader::instance().setContentRoot(content);
-  AssetDatabase db;
   std::vector<std::string> errors;
-  db.loadFolder(content / "assets", content, &errors);
+  checkContent(content, &errors);
   for (auto& e : errors)
-    if (e.find("waves/") != std::string::npos) ADD_FAILURE() << e;
+    for (const char* mine : {"waves/", "EnemyTimerSpawner.json", "EnemyKillSpawner.json"})
+      if (e.find(mine) != std::string::npos) ADD_FAILURE() << e;
+  AssetDatabase db;
+  db.loadFolder(content / "assets", content, nullptr);
   auto* holder = db.get<EnemyControllerHolderSO>("EnemyControllerHolder");
   ASSERT_NE(holder, nullptr);
   std::set<EnemyType> listed;

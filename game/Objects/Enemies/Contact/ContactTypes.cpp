@@ -1,4 +1,4 @@
-// Registration of the contact verdict, the attack-collision base, the obstacle marker and the wall spike.
+// Registration of the contact verdict, the attack-collision base, the obstacle marker, the backstab point and the wall spike.
 #include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/Objects/Enemies/Contact/AttackCollisionController.h"

@@ -82,7 +82,7 @@ float EnemyDiedScorePopup::ScoreValue() const {
 void EnemyDiedScorePopup::ShowPopUp() {
   if (!scoreHolder.get() && !warned_) {
     warned_ = true;
-    log::warn("EnemyDiedScorePopup on {} has no ScoreHolder: the pop-up shows 0", entity().path());
+    log::info("EnemyDiedScorePopup on {} has no ScoreHolder: the pop-up shows 0", entity().path());
   }
   if (!textMeshPrefab.valid()) return;
   Entity* copy = instantiate(textMeshPrefab, entity().position(), 0, nullptr, entity().scene());

@@ -1,0 +1,178 @@
+#pragma once
+// The real round scene from content/, headless: the engine with the runner's modules (input, physics,
+// tweens; no window), the whole asset folder, the localization tables, an in-memory saved game and a
+// scripted finger in window pixels of the 540 x 960 window (50 pixels per world unit, the screen
+// centre on the world origin).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Entity.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/components/PhysicsModule.h"
+#include "engine/platform/Localization.h"
+#include "engine/platform/Services.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/render/Camera2D.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/UiScreen.h"
+#include "game/HelperScripts/Values/BoolVariable.h"
+#include "game/HelperScripts/Values/FloatVariable.h"
+#include "game/HelperScripts/Values/GameStateVariable.h"
+#include "game/HelperScripts/Values/IntVariable.h"
+#include "game/HelperScripts/Values/PrefsAccess.h"
+#include "game/Objects/Player/Collision/BasicPlayerCollision.h"
+#include "game/Objects/Player/Collision/DeathController.h"
+#include "game/Objects/Player/PlayerLineDragPathing.h"
+#include "game/Objects/Player/PlayerStepProgrammerController.h"
+#include "game/Objects/RoundFlow/EndOfRound/RewardedAdSeam.h"
+#include "tools/runner/EngineModules.h"
+
+namespace dl::test {
+
+class RoundScene : public ::testing::Test {
+ protected:
+  static constexpr float kDt = 0.02f;  // one frame = one physics step
+  static constexpr float kCountdown = 4.2f;
+
+  static std::filesystem::path content() { return std::filesystem::path(DL_SOURCE_DIR) / "content"; }
+
+  static void SetUpTestSuite() {
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    std::ifstream in(content() / "project.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto project = nlohmann::json::parse(ss.str());
+    layers() = project.value("layers", std::vector<std::string>{});
+    buildList() = project.value("buildScenes", std::vector<std::string>{});
+    SceneLoader::instance().setContentRoot(content());
+    SceneLoader::instance().setLayerNames(layers());
+    AssetDatabase::instance().loadFolder(content() / "assets", content());
+  }
+  static std::vector<std::string>& layers() {
+    static std::vector<std::string> v;
+    return v;
+  }
+  static std::vector<std::string>& buildList() {
+    static std::vector<std::string> v;
+    return v;
+  }
+
+  // Saved values that the round reads when it opens (stats, the selected world) go in before Open().
+  void SetUp() override {
+    setPrefs(&prefs);
+    localization.loadFolder(content() / "localization");
+    setLocalization(&localization);
+    roundflow::localRewardedAdClient().reset();
+    engine.setSceneSource(&SceneLoader::instance());
+    engine.setBuildList(buildList());
+    physics.setLayerNames(layers());
+    input.setWindowSize(540, 960);
+    Camera2D::setScreenSize(540, 960);
+    UiScreen::setSize(540, 960);
+    engine.setTimeScale(1);
+  }
+  void TearDown() override {
+    setLocalization(nullptr);
+    setPrefs(nullptr);
+    roundflow::localRewardedAdClient().reset();
+  }
+
+  // Opens the round and plays the start-up countdown; the player may act afterwards.
+  void Open() {
+    ASSERT_TRUE(engine.loadSceneNow("Round", LoadMode::Single));
+    player = engine.findWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    planner = player->getComponent<PlayerLineDragPathing>();
+    runner = player->getComponent<PlayerStepProgrammerController>();
+    collision = player->getComponent<BasicPlayerCollision>();
+    death = player->getComponent<DeathController>();
+    ASSERT_TRUE(planner && runner && collision && death);
+    seconds(kCountdown + 0.1f);
+    ASSERT_TRUE(get<BoolVariable>("HasLevelStarted")->value);
+  }
+
+  template <class T> static T* get(const char* name) {
+    T* a = AssetDatabase::instance().get<T>(name);
+    EXPECT_NE(a, nullptr) << name;
+    return a;
+  }
+  GameState state() { return get<GameStateVariable>("GameState")->value; }
+  float stamina() { return get<FloatVariable>("RemainingStamina")->value; }
+  int lives() { return get<IntVariable>("PlayerLives")->value; }
+  // An entity of the round scene by its path from the root ("Canvas/HUD/Undo").
+  Entity* find(const std::string& path) {
+    Scene* round = engine.scene("Round");
+    if (!round) return nullptr;
+    const size_t slash = path.find('/');
+    const std::string rootName = path.substr(0, slash);
+    for (Entity* root : round->roots())
+      if (root->name() == rootName) return slash == std::string::npos ? root : root->findChild(path.substr(slash + 1));
+    return nullptr;
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine.runFrame(kDt);
+  }
+  void seconds(float s) { frames(int(s / kDt + 0.5f)); }
+
+  static Vec2 screenOf(Vec2 world) { return {270 + world.x * 50, 480 - world.y * 50}; }
+  // Press at `from` (window pixels), move by `delta` world units on the next frame, hold, release
+  // after `holdSeconds` in all.
+  void drag(Vec2 from, Vec2 delta, float holdSeconds = 0.5f) {
+    input.scripted().press(from);
+    frames(1);
+    input.scripted().moveTo({from.x + delta.x * 50, from.y - delta.y * 50});
+    frames(1);
+    const int held = int(holdSeconds / kDt + 0.5f) - 1;
+    frames(held > 0 ? held : 0);
+    input.scripted().release();
+    frames(1);
+  }
+  void click(const char* path) {
+    input.scripted().click(path);
+    frames(1);
+  }
+  // Frames until the round is back in Planning (at most `limit`); returns how many ran.
+  int runUntilPlanning(int limit = 1000) {
+    int n = 0;
+    while (state() != GameState::Planning && n < limit) {
+      frames(1);
+      ++n;
+    }
+    return n;
+  }
+
+  MemoryPrefs prefs;
+  Localization localization;
+  ScopedTweenEngine scopedTweens;
+  Engine engine;
+  InputModule& input = engine.addModule<InputModule>();
+  PhysicsModule& physics = engine.addModule<PhysicsModule>();
+  app::TweenModule& tweenStage = engine.addModule<app::TweenModule>();
+
+  Entity* player = nullptr;
+  PlayerLineDragPathing* planner = nullptr;
+  PlayerStepProgrammerController* runner = nullptr;
+  BasicPlayerCollision* collision = nullptr;
+  DeathController* death = nullptr;
+};
+
+inline void expectAt(Vec3 a, Vec3 b, float tol = 1e-3f) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+}
+
+}  // namespace dl::test

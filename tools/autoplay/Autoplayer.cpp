@@ -1,0 +1,354 @@
+#include "tools/autoplay/Autoplayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Entity.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/UiHitTester.h"
+#include "engine/render/Camera2D.h"
+#include "game/HelperScripts/Values/BoolVariable.h"
+#include "game/HelperScripts/Values/FloatVariable.h"
+#include "game/HelperScripts/Values/GameStateVariable.h"
+#include "game/HelperScripts/Values/IntVariable.h"
+#include "game/Objects/Player/Collision/DeathController.h"
+#include "game/Objects/Player/PlayerLineDragPathing.h"
+#include "tools/autoplay/DashAim.h"
+
+namespace dl::autoplay {
+using json = nlohmann::json;
+
+namespace {
+// The first of these value assets that exists is the one read.
+const Asset* firstAsset(std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (const Asset* a = AssetDatabase::instance().find(n)) return a;
+  return nullptr;
+}
+}  // namespace
+
+Autoplayer::Autoplayer(uint64_t seed) : rng_(seed, 0xa070'91a7'e2b0'7711ULL) {}
+
+double Autoplayer::readValue(const Asset* a) const {
+  if (!a) return 0;
+  if (auto* f = dynamic_cast<const FloatVariable*>(a)) return f->value;
+  if (auto* i = dynamic_cast<const IntVariable*>(a)) return i->value;
+  return 0;
+}
+
+void Autoplayer::bind(Engine& engine) {
+  if (!finger_) {
+    if (auto* in = engine.module<InputModule>()) finger_ = &in->scripted();
+  }
+  if (!bound_) {
+    auto& db = AssetDatabase::instance();
+    state_ = db.get<GameStateVariable>("GameState");
+    levelStarted_ = db.get<BoolVariable>("HasLevelStarted");
+    scoreValue_ = firstAsset({"Score", "OverallScore", "CurrentScore"});
+    killsValue_ = firstAsset({"Kills", "NumberOfEnemiesKilled"});
+    livesValue_ = firstAsset({"PlayerLives", "Lives"});
+    bound_ = true;
+    if (!state_) log::warn("Autoplay: no GameState value asset; the bot waits");
+  }
+  if (!player_.get()) {
+    planner_ = nullptr;
+    death_ = nullptr;
+    if (Entity* p = engine.findWithTag("Player")) {
+      player_ = Handle<Entity>(p);
+      planner_ = p->getComponent<PlayerLineDragPathing>();
+      death_ = p->getComponent<DeathController>();
+      if (p->scene()) roundScene_ = p->scene()->name();
+    }
+  }
+}
+
+void Autoplayer::onInput(Engine& engine) {
+  clock_ += engine.time().unscaledDeltaTime;
+  bind(engine);
+  if (!finger_ || !state_) return;
+  observe(engine);
+  act(engine);
+}
+
+// ------------------------------------------------------------------ watching the round
+
+void Autoplayer::observe(Engine&) {
+  const int now = static_cast<int>(state_->value);
+  const bool inRound = now == int(GameState::Planning) || now == int(GameState::Moving) || now == int(GameState::Pause);
+  if (inRound && !roundOpen_) {
+    roundOpen_ = true;
+    ++stats_.roundsStarted;
+    current_ = RoundRecord{};
+    roundStartClock_ = clock_;
+    livesKnown_ = false;
+  }
+  if (prevState_ == int(GameState::Planning) && now == int(GameState::Moving)) ++stats_.launches;
+  if (roundOpen_) {
+    current_.score = std::max(current_.score, readValue(scoreValue_));
+    current_.kills = std::max(current_.kills, readValue(killsValue_));
+    if (livesValue_) {
+      double lives = readValue(livesValue_);
+      if (livesKnown_ && lives < prevLives_) current_.livesLost += static_cast<int>(std::lround(prevLives_ - lives));
+      prevLives_ = lives;
+      livesKnown_ = true;
+    }
+    current_.seconds = clock_ - roundStartClock_;
+  }
+  if (now == int(GameState::GameOver) && prevState_ != int(GameState::GameOver) && roundOpen_) {
+    finishRound();
+    abortGesture();
+    phase_ = Phase::EndScreen;
+    phaseStart_ = clock_;
+    retried_ = false;
+  }
+  // Committed dashes: the planner's list grows by one per accepted dash and empties at each new phase.
+  size_t steps = planner_ && player_.get() ? planner_->stepPositions.size() : 0;
+  if (steps > prevSteps_) stats_.dashesDrawn += static_cast<int>(steps - prevSteps_);
+  prevSteps_ = steps;
+  if (prevState_ != now && now == int(GameState::Planning)) {
+    dashesThisPhase_ = 1 + rng_.range(0, 3);
+    nextActionAt_ = clock_ + rng_.range(0.15f, 0.4f);
+  }
+  prevState_ = now;
+}
+
+void Autoplayer::finishRound() {
+  roundOpen_ = false;
+  ++stats_.roundsEnded;
+  rounds_.push_back(current_);
+}
+
+// ------------------------------------------------------------------ acting
+
+void Autoplayer::abortGesture() {
+  if (finger_ && finger_->isPressed()) finger_->release();
+}
+
+void Autoplayer::act(Engine& engine) {
+  if (phase_ == Phase::EndScreen) {
+    endScreen(engine);
+    return;
+  }
+  const bool canPlan = state_->value == GameState::Planning && planner_ && player_.get() &&
+                       (!levelStarted_ || levelStarted_->value) && (!death_ || death_->IsAlive());
+  if (!canPlan) {
+    releaseCheck_ = 0;  // a launch or a new phase settles the last drag
+    // The phase ended under the finger (launched by spent stamina, died, paused): let go and wait.
+    if (phase_ != Phase::Idle) {
+      abortGesture();
+      phase_ = Phase::Idle;
+    }
+    return;
+  }
+  switch (phase_) {
+    case Phase::Idle:
+      if (clock_ >= nextActionAt_) plan(engine);
+      break;
+    case Phase::Holding:
+      // A press over the interface, or one the planner did not take, is dropped.
+      if (clock_ - phaseStart_ > 0.05 && !planner_->hasPressedDown) {
+        abortGesture();
+        phase_ = Phase::Idle;
+        nextActionAt_ = clock_ + 0.1;
+      } else if (clock_ - phaseStart_ >= kMinHoldSeconds && planner_->timer <= 0) {
+        phase_ = Phase::Dragging;
+        dragFrame_ = 0;
+      } else if (clock_ - phaseStart_ > 3.0) {  // the planner's clock does not run (time stopped)
+        abortGesture();
+        phase_ = Phase::Idle;
+        nextActionAt_ = clock_ + 0.5;
+      }
+      break;
+    case Phase::Dragging: {
+      ++dragFrame_;
+      const float k = static_cast<float>(dragFrame_) / kDragFrames;
+      finger_->moveTo(pressPx_ + (dragEndPixel() - pressPx_) * k);
+      if (dragFrame_ >= kDragFrames) phase_ = Phase::Releasing;
+      break;
+    }
+    case Phase::Releasing:
+      finger_->moveTo(dragEndPixel());
+      finger_->release();
+      releaseCheck_ = 2;
+      phase_ = Phase::Idle;
+      nextActionAt_ = clock_ + rng_.range(0.1f, 0.3f);
+      break;
+    case Phase::WaitLaunch:
+      if (clock_ - phaseStart_ > 0.6) {  // the button did not launch: double tap instead
+        phase_ = Phase::DoubleTap;
+        tapStep_ = 0;
+        phaseStart_ = clock_;
+      }
+      break;
+    case Phase::DoubleTap: {
+      Vec2 p;
+      if (tapStep_ == 0 && !choosePressPoint({}, p)) p = pressPx_;
+      if (tapStep_ == 0 || tapStep_ == 2) finger_->press(tapStep_ == 0 ? p : finger_->position());
+      else finger_->release();
+      if (tapStep_ == 0) {
+        ++stats_.doubleTaps;
+        ++stats_.launchRequests;
+      }
+      if (++tapStep_ >= 4) {
+        phase_ = Phase::Idle;
+        nextActionAt_ = clock_ + 1.0;
+      }
+      break;
+    }
+    case Phase::EndScreen: break;
+  }
+  // A released drag is judged two input stages later (the planner takes the release one frame on).
+  if (releaseCheck_ > 0 && --releaseCheck_ == 0 && planner_->stepPositions.size() <= committedAtPress_)
+    ++stats_.dashesRejected;
+}
+
+void Autoplayer::plan(Engine& engine) {
+  const bool haveDash = planner_->isReadyToMove && !planner_->stepPositions.empty();
+  const float left = planner_->MaxPullDistance();
+  if (haveDash && (static_cast<int>(planner_->stepPositions.size()) >= dashesThisPhase_ || left < 0.5f)) {
+    requestLaunch();
+    return;
+  }
+  startDash(engine);
+}
+
+void Autoplayer::requestLaunch() {
+  finger_->click(kLaunchPath);
+  ++stats_.launchRequests;
+  phase_ = Phase::WaitLaunch;
+  phaseStart_ = clock_;
+}
+
+void Autoplayer::startDash(Engine& engine) {
+  Camera2D* cam = Camera2D::main();
+  Entity* player = player_.get();
+  if (!cam || !player) return;
+  const Vec3 start = planner_->stepPositions.empty() ? player->position() : planner_->stepPositions.back().endPoint();
+  AimInput in;
+  in.start = {start.x, start.y};
+  in.maxLength = planner_->MaxPullDistance();
+  // Keep the drag inside the window: its length in pixels is bounded by the window's shorter side.
+  const float ppu = cam->pixelsPerUnit();
+  const Vec2 window = engine.module<InputModule>()->windowSize();
+  const float fit = (std::min(window.x, window.y) - 2 * kEdgeMargin) / std::max(ppu, 1e-3f);
+  in.maxLength = std::min(in.maxLength, fit);
+  for (Entity* e : engine.findAllWithTag("Enemy")) {
+    auto* d = e->getComponent<DeathController>();
+    if (d && !d->IsAlive()) continue;
+    Vec3 p = e->position();
+    in.targets.push_back({p.x, p.y});
+  }
+  StepPosition probe;
+  probe.setStartPoint(start);
+  auto reflect = [&](Vec2 dir, std::vector<Vec2>& line) {
+    ReflectedDash dash = planner_->CalculateIntermediateEndpoint(probe, Vec3{dir.x, dir.y, 0});
+    line.clear();
+    for (const Vec3& q : dash.points) line.push_back({q.x, q.y});
+  };
+  Vec2 dir = chooseDash(in, rng_, reflect);
+  if (dir.length() < 0.2f) return;
+  Vec2 dragPx{dir.x * ppu, -dir.y * ppu};
+  Vec2 press;
+  if (!choosePressPoint(dragPx, press)) {
+    nextActionAt_ = clock_ + 0.2;
+    return;
+  }
+  dragDir_ = Vec3{dir.x, dir.y, 0};
+  pressPx_ = press;
+  finger_->press(press);
+  ++stats_.dragsStarted;
+  committedAtPress_ = planner_->stepPositions.size();
+  dragFrame_ = 0;
+  phase_ = Phase::Holding;
+  phaseStart_ = clock_;
+}
+
+Vec2 Autoplayer::dragEndPixel() const {
+  // The planner measures the drag from the world point under the press; follow the camera's mapping
+  // of this frame so a shaking camera still gives the chosen dash.
+  Camera2D* cam = Camera2D::main();
+  if (!cam || !planner_) return pressPx_;
+  Vec3 t = planner_->touchPoint + dragDir_;
+  return cam->worldToScreen({t.x, t.y});
+}
+
+bool Autoplayer::choosePressPoint(Vec2 dragPixels, Vec2& out) {
+  InputModule* in = InputModule::active();
+  const Vec2 size = in ? in->windowSize() : Vec2{540, 960};
+  const float lo = kEdgeMargin;
+  // The press and the drag's end both stay inside the window, the press off the interface.
+  const float minX = lo + std::max(0.0f, -dragPixels.x), maxX = size.x - lo - std::max(0.0f, dragPixels.x);
+  const float minY = size.y * 0.2f + std::max(0.0f, -dragPixels.y), maxY = size.y * 0.85f - std::max(0.0f, dragPixels.y);
+  UiHitTester* ui = uiHitTester();
+  for (int attempt = 0; attempt < 12; ++attempt) {
+    Vec2 p{minX <= maxX ? rng_.range(minX, maxX) : size.x * 0.5f - dragPixels.x * 0.5f,
+           minY <= maxY ? rng_.range(minY, maxY) : size.y * 0.5f - dragPixels.y * 0.5f};
+    if (ui && ui->isOverInteractive(p)) continue;
+    out = p;
+    return true;
+  }
+  return false;
+}
+
+void Autoplayer::endScreen(Engine& engine) {
+  if (state_->value != GameState::GameOver) {  // a new round began
+    phase_ = Phase::Idle;
+    nextActionAt_ = clock_ + 0.3;
+    return;
+  }
+  const double waited = clock_ - phaseStart_;
+  if (!retried_ && waited >= kEndScreenWait) {
+    Entity* retry = engine.findByPath(kRetryPath);
+    if (retry && retry->activeInHierarchy()) {
+      finger_->click(kRetryPath);
+      ++stats_.retries;
+      retried_ = true;
+    }
+  }
+  if (waited >= kRetryTimeout && !roundScene_.empty()) {
+    log::info("Autoplay: no retry answered; reloading the round scene '{}'", roundScene_);
+    engine.loadSceneAsync(roundScene_, LoadMode::Single);
+    ++stats_.reloads;
+    phaseStart_ = clock_;
+    retried_ = false;
+  }
+}
+
+json Autoplayer::report() const {
+  AutoplayStats s = stats_;
+  std::vector<RoundRecord> all = rounds_;
+  if (roundOpen_) all.push_back(current_);
+  for (const auto& r : all) {
+    s.kills += r.kills;
+    s.score += r.score;
+    s.bestScore = std::max(s.bestScore, r.score);
+    s.livesLost += r.livesLost;
+  }
+  json rounds = json::array();
+  for (size_t i = 0; i < all.size() && i < 100; ++i)
+    rounds.push_back({{"score", all[i].score}, {"kills", all[i].kills}, {"livesLost", all[i].livesLost},
+                      {"seconds", all[i].seconds}});
+  return {{"roundsPlayed", s.roundsEnded},
+          {"roundsStarted", s.roundsStarted},
+          {"roundInProgress", roundOpen_},
+          {"score", s.score},
+          {"bestScore", s.bestScore},
+          {"scoreValue", scoreValue_ ? scoreValue_->name() : ""},
+          {"kills", s.kills},
+          {"livesLost", s.livesLost},
+          {"dragsStarted", s.dragsStarted},
+          {"dashesDrawn", s.dashesDrawn},
+          {"dashesRejected", s.dashesRejected},
+          {"launchRequests", s.launchRequests},
+          {"doubleTaps", s.doubleTaps},
+          {"launches", s.launches},
+          {"retries", s.retries},
+          {"reloads", s.reloads},
+          {"rounds", rounds}};
+}
+
+}  // namespace dl::autoplay
