@@ -10,6 +10,7 @@
 #include "game/Objects/Enemies/Death/DeathEffects.h"
 #include "game/Objects/Enemies/Death/WorldLabel.h"
 #include "game/Objects/Enemies/Movement/OrdinaryEnemyMovementController.h"
+#include "game/Objects/Scoring/ScoreHolder.h"
 
 namespace dl::test {
 namespace {
@@ -231,7 +232,15 @@ TEST_F(EnemyContact, WithoutAnEffectHolderCrashEffectsAreSkipped) {
 
 // A struck enemy explodes and shows its score, and both effects go away by themselves.
 TEST_F(EnemyContact, AStruckEnemyExplodesAndShowsItsScore) {
-  Entity* e = enemy("DotsuEnemy", {2.5f, 0});
+  auto score = std::make_shared<FloatVariable>();
+  auto combo = std::make_shared<FloatVariable>();
+  score->value = 10;
+  combo->value = 2;
+  Entity* e = build("DotsuEnemy", {2.5f, 0});
+  e->addComponent<ScoreHolder>()->score = score.get();
+  e->getComponent<EnemyDiedScorePopup>()->comboCurrent = combo.get();
+  engine.place(*e);
+  frames(25);
   makePlayer({0, 0});
   Handle<Entity> handle(e);
   for (int i = 0; i < 60 && handle.get(); ++i) frames(1);
@@ -241,7 +250,7 @@ TEST_F(EnemyContact, AStruckEnemyExplodesAndShowsItsScore) {
   ASSERT_EQ(countNamed("EnemyScorePopup"), 1);
   engine.forEachEntity([&](Entity& p) {
     if (p.name() == "EnemyScorePopup") {
-      EXPECT_EQ(p.getComponent<WorldLabel>()->text, "0");  // no ScoreHolder on the templates yet
+      EXPECT_EQ(p.getComponent<WorldLabel>()->text, "30");  // 10 x (combo 2 + 1)
     }
   });
   frames(50);

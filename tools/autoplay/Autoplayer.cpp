@@ -173,7 +173,7 @@ void Autoplayer::act(Engine& engine) {
     case Phase::Releasing:
       finger_->moveTo(dragEndPixel());
       finger_->release();
-      releaseCheck_ = 2;
+      releaseCheck_ = 3;
       phase_ = Phase::Idle;
       nextActionAt_ = clock_ + rng_.range(0.1f, 0.3f);
       break;
@@ -201,7 +201,8 @@ void Autoplayer::act(Engine& engine) {
     }
     case Phase::EndScreen: break;
   }
-  // A released drag is judged two input stages later (the planner takes the release one frame on).
+  // A released drag is judged once the planner has seen the release (one frame after the input stage
+  // that applied it; our hook runs before that frame's updates).
   if (releaseCheck_ > 0 && --releaseCheck_ == 0 && planner_->stepPositions.size() <= committedAtPress_)
     ++stats_.dashesRejected;
 }

@@ -32,6 +32,9 @@ namespace {
 constexpr float kHalfWidth = 5, kHalfHeight = 9;  // the round's arena: 10 x 18
 
 uint64_t gWallContacts = 0;
+// The enemies' world speed ratio in the bench: always 1, so they move at full speed while the world is
+// slowed for planning.
+FloatVariable gFullSpeed;
 ArenaBenchResult gLast;
 
 // Counts an enemy's contacts with walls and other obstacles (the checksum of the bounce work).
@@ -97,7 +100,8 @@ void spawnEnemies(Engine& engine, const ArenaBenchConfig& cfg, Arena& a) {
     if (!e->getComponent<EnemyCollisionController>()) e->addComponent<EnemyCollisionController>()->layersToSkip = ~walls;
     e->addComponent<WallContactCounter>();
     if (auto* m = e->getComponent<SingleDirectionEnemyMovementController>()) {
-      m->planningMovementSpeedMultiplier = nullptr;  // full speed while the world is slowed for planning
+      gFullSpeed.value = 1;
+      m->planningMovementSpeedMultiplier = &gFullSpeed;
       m->SetDirection(Vec3{h.x, h.y, 0});
     }
     a.enemies.emplace_back(e);

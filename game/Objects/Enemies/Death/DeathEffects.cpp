@@ -6,13 +6,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
-#include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/Label.h"
 #include "game/HelperScripts/Pools/EntityPool.h"
 #include "game/HelperScripts/Values/FloatVariable.h"
 #include "game/Objects/Enemies/Death/WorldLabel.h"
+#include "game/Objects/Scoring/ScoreHolder.h"
 
 namespace dl {
 
@@ -43,40 +43,13 @@ void ParticleFactory::InstantiateAt(Entity* trans) {
 
 // ------------------------------------------------------------------ score pop-up
 
-namespace {
-
-Component* findByTypeUpward(Entity* e, const std::string& typeName) {
-  auto& reg = TypeRegistry::instance();
-  for (Entity* cur = e; cur; cur = cur->parent())
-    for (auto& c : cur->components()) {
-      if (c->isDestroyed()) continue;
-      const TypeInfo* t = reg.typeOf(*c);
-      if (t && (t->name == typeName || reg.isA(*t, typeName))) return c.get();
-    }
-  return nullptr;
-}
-
-}  // namespace
-
 void EnemyDiedScorePopup::onCreate() {
-  if (!scoreHolder.get()) scoreHolder.reset(findByTypeUpward(entityPtr(), "ScoreHolder"));
+  if (!scoreHolder.get()) scoreHolder.reset(entity().getComponentInParent<ScoreHolder>());
 }
 
 float EnemyDiedScorePopup::ScoreValue() const {
-  const Component* holder = scoreHolder.get();
-  if (!holder) return 0;
-  auto& reg = TypeRegistry::instance();
-  const TypeInfo* t = reg.typeOf(*holder);
-  const FieldInfo* f = t ? reg.findField(*t, "score") : nullptr;
-  if (!f) return 0;
-  json v = f->write(*holder);
-  if (v.is_number()) return v.get<float>();
-  if (v.is_string()) {
-    std::string name = v.get<std::string>();
-    if (!name.empty() && name[0] == '@') name.erase(0, 1);
-    if (auto* value = AssetDatabase::instance().get<FloatVariable>(name)) return value->value;
-  }
-  return 0;
+  const ScoreHolder* holder = scoreHolder.get();
+  return holder ? holder->Score() : 0;
 }
 
 void EnemyDiedScorePopup::ShowPopUp() {

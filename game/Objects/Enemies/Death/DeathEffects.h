@@ -12,6 +12,7 @@ namespace dl {
 
 class EntityPool;
 class FloatVariable;
+class ScoreHolder;
 
 // ShowExplosion: a copy of `explosionPrefab` where the entity is, unrotated, in the entity's scene.
 class ExplosionHandler : public Component {
@@ -29,13 +30,12 @@ class ParticleFactory : public Component {
 
 // ShowPopUp: a copy of the label template where the enemy is, its text the enemy's score value times
 // (comboCurrent + 1) in the general numeric format. The text goes to a WorldLabel in the copy, else to a
-// UI Label. The score is the `score` value asset of the enemy's ScoreHolder (read through its
-// registration: "ScoreHolder" belongs to the scoring code); with none the value is 0.
+// UI Label. With no ScoreHolder the value is 0.
 class EnemyDiedScorePopup : public Component {
  public:
   TemplateRef textMeshPrefab;
   FloatVariable* comboCurrent = nullptr;
-  Handle<Component> scoreHolder;  // none given: a "ScoreHolder" on the entity or above it
+  Handle<ScoreHolder> scoreHolder;  // none given: the one on the entity or above it
 
   void ShowPopUp();
   float ScoreValue() const;
