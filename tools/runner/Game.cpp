@@ -177,6 +177,7 @@ bool Game::finished() const {
   if (engine_->quitRequested()) return true;
   if (opt_.frames >= 0 && frame_ >= opt_.frames) return true;
   if (opt_.seconds >= 0 && engine_->time().unscaledTime + 1e-9 >= opt_.seconds) return true;
+  if (autoplayer_ && opt_.autoplayRounds > 0 && autoplayer_->stats().roundsEnded >= opt_.autoplayRounds) return true;
   return false;
 }
 

@@ -24,6 +24,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   cli.add_flag("--fullscreen", o.fullscreen, "Full-screen window");
   cli.add_option("--content", o.contentDir, "Content folder (default: found next to the executable)");
   cli.add_flag("--autoplay", o.autoplay, "Let the autoplayer play through the scripted finger (retries each ended round)");
+  cli.add_option("--rounds", o.autoplayRounds, "With --autoplay: stop once this many rounds have ended")->check(CLI::Range(0, 1000000));
   cli.add_option("--bench", o.bench, "Run a benchmark instead of the game: arena")->check(CLI::IsMember({"arena"}));
   cli.add_option("--enemies", o.benchEnemies, "Arena benchmark: number of enemies")->check(CLI::Range(0, 100000));
   cli.add_option("--bench-runs", o.benchRuns, "Arena benchmark: measured runs (minimum and median)")->check(CLI::Range(1, 100));

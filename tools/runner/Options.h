@@ -23,6 +23,7 @@ struct Options {
   bool fullscreen = false;
   std::string contentDir;
   bool autoplay = false;    // the bot plays through the scripted finger
+  int autoplayRounds = 0;   // with autoplay: stop once this many rounds have ended (0: no limit)
   std::string bench;        // "arena": run the arena benchmark instead of the game
   int benchEnemies = 100;
   int benchRuns = 3;
