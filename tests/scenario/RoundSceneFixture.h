@@ -47,10 +47,8 @@ class RoundScene : public ::testing::Test {
 
   static std::filesystem::path content() { return std::filesystem::path(DL_SOURCE_DIR) / "content"; }
 
+  // Other suites in this binary load their own assets into the shared database: start from the real content.
   static void SetUpTestSuite() {
-    static bool loaded = false;
-    if (loaded) return;
-    loaded = true;
     std::ifstream in(content() / "project.json");
     std::stringstream ss;
     ss << in.rdbuf();
@@ -59,6 +57,7 @@ class RoundScene : public ::testing::Test {
     buildList() = project.value("buildScenes", std::vector<std::string>{});
     SceneLoader::instance().setContentRoot(content());
     SceneLoader::instance().setLayerNames(layers());
+    AssetDatabase::instance().clear();
     AssetDatabase::instance().loadFolder(content() / "assets", content());
   }
   static std::vector<std::string>& layers() {

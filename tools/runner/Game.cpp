@@ -58,6 +58,7 @@ Game::~Game() {
 }
 
 int Game::run(const char* argv0) {
+  log::resetTally();  // the report counts this run's warnings and errors
   content_ = findContent(opt_, argv0);
   if (opt_.checkContent) {
     std::vector<std::string> errors;
@@ -162,6 +163,7 @@ bool Game::boot(const char* argv0) {
 
   if (opt_.autoplay) autoplayer_ = &engine_->addModule<autoplay::Autoplayer>(opt_.hasSeed ? opt_.seed : 1);
 
+  AssetDatabase::instance().clear();  // a run owns every asset, from its own content
   AssetDatabase::instance().loadFolder(content_ / "assets", content_);
 
   std::string first = opt_.scene.empty() ? project.value("startScene", std::string("Startup")) : opt_.scene;

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Fixture : ::testing::Test {
+struct ParticleFixture : ::testing::Test {
   dl::Engine engine;
   dl::Scene& scene = engine.createScene("Fx");
 
@@ -26,7 +26,7 @@ struct Fixture : ::testing::Test {
   }
 };
 
-TEST_F(Fixture, CountsFromBurstsAndRate) {
+TEST_F(ParticleFixture, CountsFromBurstsAndRate) {
   struct Case {
     const char* name;
     int burst;
@@ -57,7 +57,7 @@ TEST_F(Fixture, CountsFromBurstsAndRate) {
   }
 }
 
-TEST_F(Fixture, ColourAndSizeFollowLife) {
+TEST_F(ParticleFixture, ColourAndSizeFollowLife) {
   auto* p = make([](dl::ParticleEmitter& p) {
     p.burstCount = 4;
     p.rateOverTime = 0;
@@ -84,7 +84,7 @@ TEST_F(Fixture, ColourAndSizeFollowLife) {
   EXPECT_FALSE(p->isPlaying());
 }
 
-TEST_F(Fixture, StopEndsEmissionButLetsParticlesLive) {
+TEST_F(ParticleFixture, StopEndsEmissionButLetsParticlesLive) {
   auto* p = make([](dl::ParticleEmitter& p) {
     p.rateOverTime = 8;
     p.lifetime = 10;
@@ -100,7 +100,7 @@ TEST_F(Fixture, StopEndsEmissionButLetsParticlesLive) {
   EXPECT_EQ(p->particleCount(), 8u);
 }
 
-TEST_F(Fixture, PoolLimitDropsTheExcess) {
+TEST_F(ParticleFixture, PoolLimitDropsTheExcess) {
   auto* p = make([](dl::ParticleEmitter& p) {
     p.maxParticles = 10;
     p.burstCount = 25;
@@ -114,7 +114,7 @@ TEST_F(Fixture, PoolLimitDropsTheExcess) {
   EXPECT_EQ(p->particles().data(), storage);  // the pool was never reallocated
 }
 
-TEST_F(Fixture, TheSameSeedGivesTheSameParticles) {
+TEST_F(ParticleFixture, TheSameSeedGivesTheSameParticles) {
   auto setup = [](dl::ParticleEmitter& p) {
     p.burstCount = 6;
     p.startSpeedMin = 0.5f;
@@ -131,7 +131,7 @@ TEST_F(Fixture, TheSameSeedGivesTheSameParticles) {
   EXPECT_NE(a->particles()[0].position, a->particles()[1].position);
 }
 
-TEST_F(Fixture, DrawsEveryLiveParticleAsADisc) {
+TEST_F(ParticleFixture, DrawsEveryLiveParticleAsADisc) {
   auto* p = make([](dl::ParticleEmitter& p) {
     p.burstCount = 3;
     p.rateOverTime = 0;

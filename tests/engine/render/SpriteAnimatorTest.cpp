@@ -9,7 +9,7 @@
 
 namespace {
 
-struct Fixture : ::testing::Test {
+struct SpriteAnimatorFixture : ::testing::Test {
   dl::Engine engine;
   dl::Sprite frames[4];
   dl::SpriteRenderer* renderer = nullptr;
@@ -38,7 +38,7 @@ struct Fixture : ::testing::Test {
   }
 };
 
-TEST_F(Fixture, LoopingWrapsAndAnnouncesEachLoop) {
+TEST_F(SpriteAnimatorFixture, LoopingWrapsAndAnnouncesEachLoop) {
   make(true);
   EXPECT_EQ(renderer->sprite, &frames[0]);  // shown at once
   EXPECT_EQ(shown(9, 0.25f), (std::vector<int>{1, 2, 3, 0, 1, 2, 3, 0, 1}));
@@ -47,7 +47,7 @@ TEST_F(Fixture, LoopingWrapsAndAnnouncesEachLoop) {
   EXPECT_TRUE(anim->isPlaying());
 }
 
-TEST_F(Fixture, OneShotHoldsTheLastFrameAndFinishesOnce) {
+TEST_F(SpriteAnimatorFixture, OneShotHoldsTheLastFrameAndFinishesOnce) {
   make(false);
   EXPECT_EQ(shown(6, 0.25f), (std::vector<int>{1, 2, 3, 3, 3, 3}));
   EXPECT_EQ(finished, 1);  // when the last frame's time was over, at 1 s
@@ -58,7 +58,7 @@ TEST_F(Fixture, OneShotHoldsTheLastFrameAndFinishesOnce) {
   EXPECT_EQ(finished, 2);
 }
 
-TEST_F(Fixture, FrameIndexFollowsTimeAcrossUnevenFrames) {
+TEST_F(SpriteAnimatorFixture, FrameIndexFollowsTimeAcrossUnevenFrames) {
   make(true, 10);
   // 0.35 s -> frame 3; 0.62 s -> frame 6; 1.05 s -> frame 0 of the second loop.
   engine.runFrame(0.35f);
@@ -70,7 +70,7 @@ TEST_F(Fixture, FrameIndexFollowsTimeAcrossUnevenFrames) {
   EXPECT_EQ(anim->frameIndex(), 10 % 4);
 }
 
-TEST_F(Fixture, StopHoldsAndPausedTimeDoesNotAdvance) {
+TEST_F(SpriteAnimatorFixture, StopHoldsAndPausedTimeDoesNotAdvance) {
   make(true);
   shown(1, 0.25f);
   anim->Stop();

@@ -17,7 +17,7 @@ namespace {
 
 using dl::Color;
 
-struct Fixture : ::testing::Test {
+struct WorldRendererFixture : ::testing::Test {
   dl::Engine engine;
   dl::Scene& scene = engine.createScene("World");
   dltest::RecordingPainter painter;
@@ -39,7 +39,7 @@ struct Fixture : ::testing::Test {
   }
 };
 
-TEST_F(Fixture, DrawsByLayerThenOrderThenEnablingOrder) {
+TEST_F(WorldRendererFixture, DrawsByLayerThenOrderThenEnablingOrder) {
   const Color red = Color::rgb(0xff0000), green = Color::rgb(0x00ff00), blue = Color::rgb(0x0000ff),
               white = Color::rgb(0xffffff), grey = Color::rgb(0x808080), black = Color::rgb(0x000000);
   circle("A", 1, 0, red);
@@ -61,7 +61,7 @@ TEST_F(Fixture, DrawsByLayerThenOrderThenEnablingOrder) {
   EXPECT_EQ(fillOrder(), (std::vector<Color>{blue, green, white, red}));
 }
 
-TEST_F(Fixture, TintMultipliesAndShapesSitWhereTheCameraPutsThem) {
+TEST_F(WorldRendererFixture, TintMultipliesAndShapesSitWhereTheCameraPutsThem) {
   auto* s = circle("A", 0, 0, Color{1, 0.5f, 1, 1});
   s->entity().setPosition({1, 2, 0});
   s->radius = 0.5f;
@@ -79,7 +79,7 @@ TEST_F(Fixture, TintMultipliesAndShapesSitWhereTheCameraPutsThem) {
   EXPECT_FLOAT_EQ(fill.color.a, 0.5f);
 }
 
-TEST_F(Fixture, ShapeKindsBecomeOutlinesWithTheirCorners) {
+TEST_F(WorldRendererFixture, ShapeKindsBecomeOutlinesWithTheirCorners) {
   struct Case {
     dl::ShapeKind kind;
     size_t corners;
@@ -100,7 +100,7 @@ TEST_F(Fixture, ShapeKindsBecomeOutlinesWithTheirCorners) {
   EXPECT_EQ(painter.ops(), (std::vector<std::string>{"strokeArc"}));
 }
 
-TEST_F(Fixture, LinesTakeNewPointsWithoutGrowing) {
+TEST_F(WorldRendererFixture, LinesTakeNewPointsWithoutGrowing) {
   dl::Entity* e = scene.createEntity("Line");
   auto* line = e->addComponent<dl::LineRenderer>();
   engine.place(*e);
