@@ -1,6 +1,6 @@
 // The arena benchmark of the real game for 10, 100, 1000 and 3000 enemies (the same work as
 // `dashline --headless --bench arena --enemies N --frames F`), with heap allocations counted over the
-// measured frames. Usage: bench_arena_bench [FRAMES] [N...]
+// measured frames. Usage: bench_arena_bench [FRAMES] [N...]; ARENA_POINTER=mouse drags with the mouse.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     o.benchEnemies = n;
     o.frames = frames;
     o.dataDir = "/tmp/dashline-arena-bench";
+    if (const char* p = std::getenv("ARENA_POINTER")) o.benchPointer = p;
     {
       dl::app::Game game(o);
       if (game.run(argv[0]) != 0) return 1;

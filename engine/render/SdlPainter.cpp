@@ -8,7 +8,7 @@ namespace dl {
 namespace {
 constexpr float kFeather = 0.5f;       // half the width of the alpha ramp along every edge, in pixels
 constexpr float kMiterLimit = 2.5f;    // outlines: longest miter, in offsets
-constexpr float kBevelAbove = 2.0f;    // strokes: joins sharper than this get a bevel instead of a miter
+constexpr float kRoundAbove = 1.6f;    // round joins: corners whose miter would be longer than this
 constexpr size_t kMaxBatchVerts = 1 << 16;
 
 Vec2 perp(Vec2 d) { return {-d.y, d.x}; }
@@ -103,7 +103,7 @@ void SdlPainter::appendRoundedRect(std::vector<Vec2>& out, const RectF& r, float
   appendArc(out, {r.x + radius, r.y + r.h - radius}, radius, -90, -180, seg);
 }
 
-void SdlPainter::buildRows(std::span<const Vec2> in, bool closed, bool bevelSharp) {
+void SdlPainter::buildRows(std::span<const Vec2> in, bool closed, Join sharp) {
   rows_.clear();
   // Drop repeated points: they have no direction.
   pts_.clear();
@@ -115,20 +115,28 @@ void SdlPainter::buildRows(std::span<const Vec2> in, bool closed, bool bevelShar
   for (size_t i = 0; i < n; ++i) {
     bool hasPrev = closed || i > 0, hasNext = closed || i + 1 < n;
     Vec2 p = pts_[i];
-    Vec2 n0, n1;
-    if (hasPrev) n0 = perp((p - pts_[(i + n - 1) % n]).normalized());
-    if (hasNext) n1 = perp((pts_[(i + 1) % n] - p).normalized());
-    if (!hasPrev) { rows_.push_back({p, n1}); continue; }
-    if (!hasNext) { rows_.push_back({p, n0}); continue; }
+    Vec2 d0, d1, n0, n1;
+    if (hasPrev) { d0 = (p - pts_[(i + n - 1) % n]).normalized(); n0 = perp(d0); }
+    if (hasNext) { d1 = (pts_[(i + 1) % n] - p).normalized(); n1 = perp(d1); }
+    if (!hasPrev) { rows_.push_back({p, n1, n1}); continue; }
+    if (!hasNext) { rows_.push_back({p, n0, n0}); continue; }
     Vec2 m = (n0 + n1).normalized();
     float d = Vec2::dot(m, n0);
-    float scale = d > 1e-4f ? 1.0f / d : 1e9f;
-    if (bevelSharp && scale > kBevelAbove) {
-      rows_.push_back({p, n0});
-      rows_.push_back({p, n1});
+    if (d <= 1e-4f) m = n0;  // turning straight back
+    float scale = d > 1e-4f ? 1.0f / d : kMiterLimit;
+    Vec2 miter = m * std::min(scale, kMiterLimit);
+    if (sharp == Join::Round && scale > kRoundAbove) {
+      // The outer side of the turn sweeps round from one edge's normal to the next; the inner side
+      // keeps one (shortened) miter point, so no band folds over itself.
+      float turn = std::atan2(Vec2::cross(n0, n1), Vec2::dot(n0, n1)) * kRad2Deg;
+      bool outerIsPositive = Vec2::cross(d0, d1) < 0;
+      int steps = std::clamp(static_cast<int>(std::fabs(turn) / 20.0f), 2, 8);
+      for (int k = 0; k <= steps; ++k) {
+        Vec2 r = n0.rotated(turn * k / steps);
+        rows_.push_back(outerIsPositive ? Row{p, r, miter} : Row{p, miter, r});
+      }
     } else {
-      if (d <= 1e-4f) m = n0;
-      rows_.push_back({p, m * std::min(scale, kMiterLimit)});
+      rows_.push_back({p, miter, miter});
     }
   }
 }
@@ -138,7 +146,8 @@ void SdlPainter::emitBands(const Band* bands, int count, Color c, bool closed) {
   if (rows < 2 || count < 2) return;
   const int base = static_cast<int>(verts_.size());
   for (const Row& r : rows_)
-    for (int k = 0; k < count; ++k) vertex(r.p + r.n * bands[k].offset, c, bands[k].alpha);
+    for (int k = 0; k < count; ++k)
+      vertex(r.p + (bands[k].offset >= 0 ? r.pos : r.neg) * bands[k].offset, c, bands[k].alpha);
   const int spans = closed ? rows : rows - 1;
   for (int i = 0; i < spans; ++i) {
     int a = base + i * count, b = base + ((i + 1) % rows) * count;
@@ -151,7 +160,7 @@ void SdlPainter::emitBands(const Band* bands, int count, Color c, bool closed) {
 void SdlPainter::fillConvexish(std::span<const Vec2> pts, Color c) {
   if (!r_ || pts.size() < 3 || c.a <= 0) return;
   use(SDL_BLENDMODE_BLEND);
-  buildRows(pts, true, false);
+  buildRows(pts, true, Join::Miter);
   if (rows_.size() < 3) return;
   // Outward is the side opposite the winding; on a y-down screen a positive area winds clockwise.
   float s = signedArea(pts_) > 0 ? -1.0f : 1.0f;
@@ -169,7 +178,8 @@ void SdlPainter::fillConvexish(std::span<const Vec2> pts, Color c) {
 void SdlPainter::stroke(std::span<const Vec2> pts, float width, Color c, bool closed) {
   if (!r_ || pts.size() < 2 || c.a <= 0 || width <= 0) return;
   use(SDL_BLENDMODE_BLEND);
-  buildRows(pts, closed, true);
+  // Outlines of shapes keep their corners (miters, shortened at spikes); open lines get round joins.
+  buildRows(pts, closed, closed ? Join::Miter : Join::Round);
   float h = width * 0.5f;
   if (h >= kFeather) {
     const Band bands[] = {{-h - kFeather, 0}, {-h + kFeather, 1}, {h - kFeather, 1}, {h + kFeather, 0}};
@@ -184,12 +194,33 @@ void SdlPainter::stroke(std::span<const Vec2> pts, float width, Color c, bool cl
 void SdlPainter::glow(std::span<const Vec2> pts, float width, float spread, Color c, bool closed) {
   if (!r_ || pts.size() < 2 || c.a <= 0 || spread <= 0) return;
   use(SDL_BLENDMODE_ADD);
-  buildRows(pts, closed, !closed);
   float h = std::max(width, 0.0f) * 0.5f, s = spread;
-  // A falloff close to a gaussian, in three steps.
-  const Band bands[] = {{-h - s, 0},           {-h - 0.5f * s, 0.18f}, {-h - 0.15f * s, 0.45f},
-                        {h + 0.15f * s, 0.45f}, {h + 0.5f * s, 0.18f},  {h + s, 0}};
-  emitBands(bands, 6, c, closed);
+  if (!closed) {
+    buildRows(pts, false, Join::Round);
+    // A falloff close to a gaussian, in three steps, on both sides.
+    const Band bands[] = {{-h - s, 0},           {-h - 0.5f * s, 0.18f}, {-h - 0.15f * s, 0.45f},
+                          {h + 0.15f * s, 0.45f}, {h + 0.5f * s, 0.18f},  {h + s, 0}};
+    emitBands(bands, 6, c, false);
+    return;
+  }
+  // Around a closed outline the halo spreads outwards, with rounded corners, and only a little inwards:
+  // no further than part of the way to the middle, so small shapes do not fill up with it.
+  buildRows(pts, true, Join::Round);
+  if (rows_.size() < 3) return;
+  float sign = signedArea(pts_) > 0 ? -1.0f : 1.0f;
+  Vec2 centre;
+  for (Vec2 p : pts_) centre += p;
+  centre = centre / static_cast<float>(pts_.size());
+  float reach = 1e9f;
+  for (size_t i = 0, n = pts_.size(); i < n; ++i) {  // the nearest edge from the middle
+    Vec2 a = pts_[i], b = pts_[(i + 1) % n];
+    float len = Vec2::distance(a, b);
+    if (len > 1e-4f) reach = std::min(reach, std::fabs(Vec2::cross(b - a, centre - a)) / len);
+  }
+  float inner = std::min(h + 0.35f * s, reach * 0.5f);
+  const Band bands[] = {{-inner * sign, 0},          {-h * sign, 0.4f},          {(h + 0.15f * s) * sign, 0.45f},
+                        {(h + 0.5f * s) * sign, 0.18f}, {(h + s) * sign, 0}};
+  emitBands(bands, 5, c, true);
 }
 
 // ---------------------------------------------------------------- the painter
@@ -258,7 +289,7 @@ void SdlPainter::glowCircle(Vec2 centre, float radius, float spread, Color c) {
   int n = circleSegments(radius + spread * 0.5f);
   appendArc(pts, centre, radius, 0, 360.0f * (n - 1) / n, n - 1);
   use(SDL_BLENDMODE_ADD);
-  buildRows(pts, true, false);
+  buildRows(pts, true, Join::Miter);
   float s = signedArea(pts_) > 0 ? -1.0f : 1.0f;
   float inner = std::min(radius * 0.9f, spread * 0.6f);
   const Band bands[] = {{-inner * s, 0}, {0, 0.5f}, {0.3f * spread * s, 0.2f}, {spread * s, 0}};

@@ -57,14 +57,17 @@ class SdlPainter : public Painter {
     float offset;
     float alpha;
   };
+  // Offset directions, scaled so an offset d lies d away from the neighbouring edges: one for positive
+  // offsets and one for negative ones (they differ on the two sides of a rounded join).
   struct Row {
     Vec2 p;
-    Vec2 n;  // offset direction, scaled so an offset d lies d away from both neighbouring edges
+    Vec2 pos, neg;
   };
 
   void use(SDL_BlendMode mode);
   int vertex(Vec2 p, Color c, float alphaFactor);
-  void buildRows(std::span<const Vec2> pts, bool closed, bool bevelSharp);
+  enum class Join { Miter, Round };  // what sharp corners get (gentle ones are always mitred)
+  void buildRows(std::span<const Vec2> pts, bool closed, Join sharp);
   void emitBands(const Band* bands, int count, Color c, bool closed);
   void fillConvexish(std::span<const Vec2> pts, Color c);
   void stroke(std::span<const Vec2> pts, float width, Color c, bool closed);

@@ -61,6 +61,8 @@ class PlanningArena : public ::testing::Test {
   Scene& scene = engine.createScene("Arena");
   MemoryPrefs prefsStore;
   ButtonHitTester ui;
+  // Declared before the members that fill it while the fixture is built.
+  std::vector<std::shared_ptr<Asset>> assets_;
 
   template <class T> T* asset() {
     auto a = std::make_shared<T>();
@@ -219,9 +221,6 @@ class PlanningArena : public ::testing::Test {
     }
     return n;
   }
-
- private:
-  std::vector<std::shared_ptr<Asset>> assets_;
 };
 
 inline void expectNear(Vec3 a, Vec3 b, float tol = 1e-3f) {

@@ -33,6 +33,12 @@ const Asset* firstAsset(std::initializer_list<const char*> names) {
 
 Autoplayer::Autoplayer(uint64_t seed) : rng_(seed, 0xa070'91a7'e2b0'7711ULL) {}
 
+double Autoplayer::readScore() const {
+  double best = 0;
+  for (const Asset* a : scoreValues_) best = std::max(best, readValue(a));
+  return best;
+}
+
 double Autoplayer::readValue(const Asset* a) const {
   if (!a) return 0;
   if (auto* f = dynamic_cast<const FloatVariable*>(a)) return f->value;
@@ -48,7 +54,9 @@ void Autoplayer::bind(Engine& engine) {
     auto& db = AssetDatabase::instance();
     state_ = db.get<GameStateVariable>("GameState");
     levelStarted_ = db.get<BoolVariable>("HasLevelStarted");
-    scoreValue_ = firstAsset({"Score", "OverallScore", "CurrentScore"});
+    overallValue_ = AssetDatabase::instance().find("OverallScore");
+    for (const char* n : {"Score", "CurrentScore"})
+      if (const Asset* a = AssetDatabase::instance().find(n)) scoreValues_.push_back(a);
     killsValue_ = firstAsset({"Kills", "NumberOfEnemiesKilled"});
     livesValue_ = firstAsset({"PlayerLives", "Lives"});
     bound_ = true;
@@ -88,8 +96,12 @@ void Autoplayer::observe(Engine&) {
   }
   if (prevState_ == int(GameState::Planning) && now == int(GameState::Moving)) ++stats_.launches;
   if (roundOpen_) {
-    current_.score = std::max(current_.score, readValue(scoreValue_));
-    current_.kills = std::max(current_.kills, readValue(killsValue_));
+    const double live = readScore();
+    current_.score = live < lastLive_ ? live : std::max(current_.score, live);
+    lastLive_ = live;
+    const double kills = readValue(killsValue_);
+    current_.kills = kills < lastKills_ ? kills : std::max(current_.kills, kills);
+    lastKills_ = kills;
     if (livesValue_) {
       double lives = readValue(livesValue_);
       if (livesKnown_ && lives < prevLives_) current_.livesLost += static_cast<int>(std::lround(prevLives_ - lives));
@@ -98,7 +110,12 @@ void Autoplayer::observe(Engine&) {
     }
     current_.seconds = clock_ - roundStartClock_;
   }
+  // The end screen computes the overall score after the round has ended (until then it holds the last one).
+  if (!roundOpen_ && phase_ == Phase::EndScreen && !rounds_.empty() && overallValue_ &&
+      readValue(overallValue_) != overallAtEnd_)
+    rounds_.back().overallScore = readValue(overallValue_);
   if (now == int(GameState::GameOver) && prevState_ != int(GameState::GameOver) && roundOpen_) {
+    overallAtEnd_ = readValue(overallValue_);
     finishRound();
     abortGesture();
     phase_ = Phase::EndScreen;
@@ -325,20 +342,20 @@ json Autoplayer::report() const {
   if (roundOpen_) all.push_back(current_);
   for (const auto& r : all) {
     s.kills += r.kills;
-    s.score += r.score;
-    s.bestScore = std::max(s.bestScore, r.score);
+    const double score = r.overallScore >= 0 ? r.overallScore : r.score;
+    s.score += score;
+    s.bestScore = std::max(s.bestScore, score);
     s.livesLost += r.livesLost;
   }
   json rounds = json::array();
   for (size_t i = 0; i < all.size() && i < 100; ++i)
-    rounds.push_back({{"score", all[i].score}, {"kills", all[i].kills}, {"livesLost", all[i].livesLost},
-                      {"seconds", all[i].seconds}});
+    rounds.push_back({{"score", all[i].score}, {"overallScore", all[i].overallScore}, {"kills", all[i].kills},
+                      {"livesLost", all[i].livesLost}, {"seconds", all[i].seconds}});
   return {{"roundsPlayed", s.roundsEnded},
           {"roundsStarted", s.roundsStarted},
           {"roundInProgress", roundOpen_},
           {"score", s.score},
           {"bestScore", s.bestScore},
-          {"scoreValue", scoreValue_ ? scoreValue_->name() : ""},
           {"kills", s.kills},
           {"livesLost", s.livesLost},
           {"dragsStarted", s.dragsStarted},

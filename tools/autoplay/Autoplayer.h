@@ -63,6 +63,10 @@ class Autoplayer : public EngineModule {
   void onInput(Engine& engine) override;
 
   const AutoplayStats& stats() const { return stats_; }
+  // Rounds ended whose end screen has had a second to compute the results.
+  int settledRounds() const {
+    return stats_.roundsEnded - (phase_ == Phase::EndScreen && clock_ - phaseStart_ < 1.0 ? 1 : 0);
+  }
   // The report's "autoplay" section: counters, totals and the rounds so far.
   nlohmann::json report() const;
 
@@ -70,6 +74,7 @@ class Autoplayer : public EngineModule {
   enum class Phase { Idle, Holding, Dragging, Releasing, WaitLaunch, DoubleTap, EndScreen };
   struct RoundRecord {
     double score = 0, kills = 0;
+    double overallScore = -1;  // the end screen's overall score, once it was computed
     int livesLost = 0;
     double seconds = 0;
   };
@@ -85,13 +90,18 @@ class Autoplayer : public EngineModule {
   bool choosePressPoint(Vec2 dragPixels, Vec2& out);
   Vec2 dragEndPixel() const;
   double readValue(const Asset* a) const;
+  double readScore() const;
   void abortGesture();
 
   Random rng_;
   ScriptedInput* finger_ = nullptr;
   GameStateVariable* state_ = nullptr;
   BoolVariable* levelStarted_ = nullptr;
-  const Asset* scoreValue_ = nullptr;
+  std::vector<const Asset*> scoreValues_;  // live score values of the round ("Score", "CurrentScore")
+  const Asset* overallValue_ = nullptr;     // "OverallScore", computed by the end screen
+  double overallAtEnd_ = 0;
+  double lastLive_ = 0;   // the live score last read: a drop means the round reset it
+  double lastKills_ = 0;  // likewise for the kill count
   const Asset* killsValue_ = nullptr;
   const Asset* livesValue_ = nullptr;
   bool bound_ = false;

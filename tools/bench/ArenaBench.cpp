@@ -117,8 +117,8 @@ void makeAlive(Arena& a) {
 // One frame of planning input: keep the level open for planning, hold the drag, turn it.
 void drivePlanner(Engine& engine, const ArenaBenchConfig& cfg, Arena& a, long frame) {
   if (!a.planner || !a.player.get()) return;
-  static BoolVariable* started = AssetDatabase::instance().get<BoolVariable>("HasLevelStarted");
-  static BoolVariable* userActive = AssetDatabase::instance().get<BoolVariable>("IsUserActive");
+  BoolVariable* started = AssetDatabase::instance().get<BoolVariable>("HasLevelStarted");
+  BoolVariable* userActive = AssetDatabase::instance().get<BoolVariable>("IsUserActive");
   if (started && !started->value) started->SetValue(true);
   if (userActive && !userActive->value) userActive->SetValue(true);
   ScriptedInput& finger = engine.module<InputModule>()->scripted();
@@ -149,6 +149,8 @@ ArenaBenchRun runOnce(Engine& engine, const ArenaBenchConfig& cfg, bool& plannin
   if (!openArena(engine, cfg, a)) return run;
   spawnEnemies(engine, cfg, a);
   engine.mutableTime().fixedDeltaTime = cfg.physicsStep;
+  ScriptedInput& finger = engine.module<InputModule>()->scripted();
+  finger.setPointer(cfg.mousePointer ? ScriptedInput::Pointer::Mouse : ScriptedInput::Pointer::Touch);
   long frame = 0;
   for (; frame < cfg.warmupFrames; ++frame) {
     drivePlanner(engine, cfg, a, frame);
@@ -170,8 +172,9 @@ ArenaBenchRun runOnce(Engine& engine, const ArenaBenchConfig& cfg, bool& plannin
   run.usPerFrame = std::chrono::duration<double, std::micro>(t1 - t0).count() / double(std::max(1L, cfg.frames));
   run.wallContacts = gWallContacts;
   run.rayHits = rays;
-  if (ScriptedInput* f = &engine.module<InputModule>()->scripted(); f->isPressed()) f->release();
+  if (finger.isPressed()) finger.release();
   engine.runFrame(cfg.frameDt);
+  finger.setPointer(ScriptedInput::Pointer::Touch);
   return run;
 }
 
@@ -199,8 +202,9 @@ ArenaBenchResult runArenaBench(Engine& engine, const ArenaBenchConfig& cfg) {
 const ArenaBenchResult& lastArenaBench() { return gLast; }
 
 void printArenaBench(const ArenaBenchConfig& cfg, const ArenaBenchResult& r) {
-  std::printf("arena bench: %d enemies, %ld frames after %d warm-up, scene %s, planning %s\n", cfg.enemies, cfg.frames,
-              cfg.warmupFrames, cfg.scene.empty() ? "(bare walls)" : cfg.scene.c_str(), r.planning ? "on" : "off");
+  std::printf("arena bench: %d enemies, %ld frames after %d warm-up, scene %s, planning %s (%s)\n", cfg.enemies,
+              cfg.frames, cfg.warmupFrames, cfg.scene.empty() ? "(bare walls)" : cfg.scene.c_str(), r.planning ? "on" : "off",
+              cfg.mousePointer ? "mouse" : "touch");
   for (size_t i = 0; i < r.runs.size(); ++i) {
     const auto& run = r.runs[i];
     std::printf("  run %zu: %.2f us/frame, wall contacts %llu, ray hits %llu", i + 1, run.usPerFrame,

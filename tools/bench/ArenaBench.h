@@ -26,6 +26,7 @@ struct ArenaBenchConfig {
   float dragLength = 40;
   float frameDt = 1.0f / 60.0f;
   float physicsStep = 0.02f;
+  bool mousePointer = false;  // drag with the primary mouse button instead of a touch
 };
 
 struct ArenaBenchRun {

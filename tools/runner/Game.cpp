@@ -85,6 +85,7 @@ int Game::run(const char* argv0) {
     cfg.enemies = opt_.benchEnemies;
     cfg.frames = opt_.frames > 0 ? opt_.frames : 1000;
     cfg.runs = opt_.benchRuns;
+    cfg.mousePointer = opt_.benchPointer == "mouse";
     cfg.seed = opt_.hasSeed ? opt_.seed : 1;
     bench::ArenaBenchResult res = bench::runArenaBench(*engine_, cfg);
     bench::printArenaBench(cfg, res);
@@ -179,7 +180,7 @@ bool Game::finished() const {
   if (engine_->quitRequested()) return true;
   if (opt_.frames >= 0 && frame_ >= opt_.frames) return true;
   if (opt_.seconds >= 0 && engine_->time().unscaledTime + 1e-9 >= opt_.seconds) return true;
-  if (autoplayer_ && opt_.autoplayRounds > 0 && autoplayer_->stats().roundsEnded >= opt_.autoplayRounds) return true;
+  if (autoplayer_ && opt_.autoplayRounds > 0 && autoplayer_->settledRounds() >= opt_.autoplayRounds) return true;
   return false;
 }
 

@@ -27,6 +27,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--rounds", o.autoplayRounds, "With --autoplay: stop once this many rounds have ended")->check(CLI::Range(0, 1000000));
   cli.add_option("--bench", o.bench, "Run a benchmark instead of the game: arena")->check(CLI::IsMember({"arena"}));
   cli.add_option("--enemies", o.benchEnemies, "Arena benchmark: number of enemies")->check(CLI::Range(0, 100000));
+  cli.add_option("--bench-pointer", o.benchPointer, "Arena benchmark: drag with a touch (default) or the mouse")
+      ->check(CLI::IsMember({"touch", "mouse"}));
   cli.add_option("--bench-runs", o.benchRuns, "Arena benchmark: measured runs (minimum and median)")->check(CLI::Range(1, 100));
   try {
     cli.parse(argc, argv);

@@ -27,6 +27,7 @@ struct Options {
   std::string bench;        // "arena": run the arena benchmark instead of the game
   int benchEnemies = 100;
   int benchRuns = 3;
+  std::string benchPointer = "touch";  // the arena bench's dragging pointer: touch or mouse
 };
 
 // Parses argv; on --help or an error prints and returns the exit code to use.

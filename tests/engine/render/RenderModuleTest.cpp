@@ -12,7 +12,10 @@
 #include "engine/core/Entity.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/RenderModule.h"
+#include "engine/core/Log.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace {
 
@@ -156,6 +159,60 @@ TEST(RenderModuleHeadless, SkipsFramesUnlessAskedAndDrawsTheOverlayOnF1) {
   EXPECT_NE(px.rgb(40, 40), 0x0b0e1au);  // the "Debug" window covers the top left
   std::error_code ec;
   fs::remove(png, ec);
+}
+
+}  // namespace
+
+namespace {
+
+// Sprites: a PNG under content/sprites/ when there is one, the sprite's shapes when it is missing.
+TEST(SpriteImages, DrawsThePngAndFallsBackToShapes) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  fs::path root = fs::temp_directory_path() / ("dl_sprite_test_" + std::to_string(::getpid()));
+  fs::create_directories(root / "sprites");
+  SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(img, nullptr, SDL_MapRGB(img->format, 0x20, 0xff, 0x40));
+  ASSERT_EQ(IMG_SavePNG(img, (root / "sprites" / "green.png").string().c_str()), 0);
+  SDL_FreeSurface(img);
+  auto& loader = dl::SceneLoader::instance();
+  fs::path oldRoot = loader.contentRoot();
+  loader.setContentRoot(root);
+
+  dl::Sprite png, missing;
+  png.file = "green.png";
+  missing.file = "nowhere.png";
+  dl::ShapeDesc dot;
+  dot.radius = 0.5f;
+  dot.fillColor = dl::Color::rgb(0xff2d95);
+  missing.shapes.push_back(dot);
+
+  dl::Engine engine;
+  auto& rm = engine.addModule<dl::RenderModule>();
+  dl::RenderSettings s;
+  s.headless = true;
+  ASSERT_TRUE(rm.init(s));
+  auto& scene = engine.createScene("Sprites");
+  for (auto [sprite, x] : {std::pair{&png, -2.0f}, std::pair{&missing, 2.0f}}) {
+    dl::Entity* e = scene.createEntity("S");
+    e->setPosition({x, 0, 0});
+    auto* r = e->addComponent<dl::SpriteRenderer>();
+    r->sprite = sprite;
+    r->size = {2, 2};
+    engine.place(*e);
+  }
+  fs::path shot = root / "sprites.png";
+  int warningsBefore = dl::log::tally().warnings;
+  EXPECT_TRUE(rm.saveScreenshot(shot.string()));
+  EXPECT_TRUE(rm.saveScreenshot(shot.string()));
+  EXPECT_EQ(dl::log::tally().warnings - warningsBefore, 1);  // the missing file, reported once
+  Pixels px(shot);
+  ASSERT_NE(px.s, nullptr);
+  EXPECT_EQ(px.rgb(170, 480), 0x20ff40u);  // (-2, 0): the picture, stretched to 2 x 2 units
+  EXPECT_EQ(px.rgb(370, 480), 0xff2d95u);  // (2, 0): the shape drawing
+
+  loader.setContentRoot(oldRoot);
+  std::error_code ec;
+  fs::remove_all(root, ec);
 }
 
 }  // namespace

@@ -116,6 +116,11 @@ class EnemyContactArena : public ::testing::Test {
       AssetDatabase::instance().loadFolder(content / "assets" / "enemies", content, &errors);
       for (auto& e : errors) ADD_FAILURE() << e;
     }
+    if (!AssetDatabase::instance().find("OnEnemyKilled")) {  // enemy templates score through these
+      std::vector<std::string> errors;
+      AssetDatabase::instance().loadFolder(content / "assets" / "scoring", content, &errors);
+      for (auto& e : errors) ADD_FAILURE() << e;
+    }
     ratio = AssetDatabase::instance().get<FloatVariable>("PlanningSpeedRatio");
     ASSERT_NE(ratio, nullptr);
     ratio->value = 0;  // enemies stand still unless a test lets them move

@@ -23,6 +23,11 @@ class EnemyTemplates : public MoverArena {
       AssetDatabase::instance().loadFolder(content / "assets" / "enemies", content, &errors);
       for (auto& err : errors) ADD_FAILURE() << err;
     }
+    if (!AssetDatabase::instance().find("OnEnemyKilled")) {  // enemy templates score through these
+      std::vector<std::string> errors;
+      AssetDatabase::instance().loadFolder(content / "assets" / "scoring", content, &errors);
+      for (auto& err : errors) ADD_FAILURE() << err;
+    }
     ratioAsset = AssetDatabase::instance().get<FloatVariable>("PlanningSpeedRatio");
     ASSERT_NE(ratioAsset, nullptr);
     ratioAsset->value = 1;
