@@ -1,5 +1,7 @@
 #include "engine/render/SpriteAnimator.h"
 
+#include <algorithm>
+
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"

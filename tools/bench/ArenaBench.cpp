@@ -51,6 +51,8 @@ struct Arena {
   std::vector<Handle<Entity>> enemies;
   Handle<Entity> player;
   PlayerLineDragPathing* planner = nullptr;
+  BoolVariable* levelStarted = nullptr;
+  BoolVariable* userActive = nullptr;
 };
 
 // The round scene, or walls of our own when it cannot be opened.
@@ -117,10 +119,8 @@ void makeAlive(Arena& a) {
 // One frame of planning input: keep the level open for planning, hold the drag, turn it.
 void drivePlanner(Engine& engine, const ArenaBenchConfig& cfg, Arena& a, long frame) {
   if (!a.planner || !a.player.get()) return;
-  BoolVariable* started = AssetDatabase::instance().get<BoolVariable>("HasLevelStarted");
-  BoolVariable* userActive = AssetDatabase::instance().get<BoolVariable>("IsUserActive");
-  if (started && !started->value) started->SetValue(true);
-  if (userActive && !userActive->value) userActive->SetValue(true);
+  if (a.levelStarted && !a.levelStarted->value) a.levelStarted->SetValue(true);
+  if (a.userActive && !a.userActive->value) a.userActive->SetValue(true);
   ScriptedInput& finger = engine.module<InputModule>()->scripted();
   Camera2D* cam = Camera2D::main();
   if (!cam) return;
@@ -148,6 +148,8 @@ ArenaBenchRun runOnce(Engine& engine, const ArenaBenchConfig& cfg, bool& plannin
   Arena a;
   if (!openArena(engine, cfg, a)) return run;
   spawnEnemies(engine, cfg, a);
+  a.levelStarted = AssetDatabase::instance().get<BoolVariable>("HasLevelStarted");
+  a.userActive = AssetDatabase::instance().get<BoolVariable>("IsUserActive");
   engine.mutableTime().fixedDeltaTime = cfg.physicsStep;
   ScriptedInput& finger = engine.module<InputModule>()->scripted();
   finger.setPointer(cfg.mousePointer ? ScriptedInput::Pointer::Mouse : ScriptedInput::Pointer::Touch);
