@@ -1,6 +1,7 @@
 #pragma once
 // Components: behaviour attached to an entity. The hooks and their order within a frame are listed
 // in Engine.h (one place); they never run on a destroyed component.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,10 @@ class Component : public Object {
   virtual void onCreate() {}   // once, when the entity first becomes active in a scene
   virtual void onEnable() {}
   virtual void onStart() {}    // once, before the first frame or physics step it takes part in
-  virtual void update() {}
-  virtual void lateUpdate() {}
-  virtual void fixedUpdate() {}
+  // The base versions mark the hook as not overridden, so the frame loop stops calling it.
+  virtual void update() { skipHooks_ |= kSkipUpdate; }
+  virtual void lateUpdate() { skipHooks_ |= kSkipLateUpdate; }
+  virtual void fixedUpdate() { skipHooks_ |= kSkipFixedUpdate; }
   virtual void onContactEnter(const ContactInfo&) {}
   virtual void onTriggerEnter(const ContactInfo&) {}
   virtual void onDisable() {}
@@ -65,6 +67,8 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool live_ = false;  // in the engine's update list (enabled and active)
+  static constexpr uint8_t kSkipUpdate = 1, kSkipLateUpdate = 2, kSkipFixedUpdate = 4;
+  uint8_t skipHooks_ = 0;  // per-frame hooks this component's class does not override
   int slot_ = -1;      // position in the engine's update list
 };
 

@@ -84,7 +84,7 @@ void Engine::runFrame(float unscaledDt) {
   const double step = time_.fixedDeltaTime;
   while (step > 0 && accumulator_ + 1e-9 >= step) {
     time_.inFixedStep = true;
-    forEachLive(&Component::fixedUpdate, "fixedUpdate");
+    forEachLive(&Component::fixedUpdate, "fixedUpdate", Component::kSkipFixedUpdate);
     callModules("physics step", [this](EngineModule& m) { m.onPhysicsStep(*this, time_.fixedDeltaTime); });
     time_.fixedTime += step;
     accumulator_ -= step;
@@ -92,22 +92,22 @@ void Engine::runFrame(float unscaledDt) {
   }
   runStarts();
 
-  forEachLive(&Component::update, "update");
+  forEachLive(&Component::update, "update", Component::kSkipUpdate);
   routines_.resumeFrame();
   callModules("tweens", [this, unscaledDt](EngineModule& m) { m.onTweens(*this, time_.deltaTime, unscaledDt); });
-  forEachLive(&Component::lateUpdate, "lateUpdate");
+  forEachLive(&Component::lateUpdate, "lateUpdate", Component::kSkipLateUpdate);
   callModules("render", [this](EngineModule& m) { m.onRender(*this); });
   routines_.resumeEndOfFrame();
   safePoint();
 }
 
-void Engine::forEachLive(void (Component::*hook)(), const char* what) {
+void Engine::forEachLive(void (Component::*hook)(), const char* what, uint8_t skipBit) {
   // Components enabled during the pass are appended and wait for the next frame; disabled ones leave
   // a null slot (compacted at the safe point), so the index walk stays valid.
   const size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = live_[i];
-    if (c && c->started_ && !c->destroyed_) callHook(*c, hook, what);
+    if (c && c->started_ && !c->destroyed_ && !(c->skipHooks_ & skipBit)) callHook(*c, hook, what);
   }
 }
 

@@ -148,7 +148,7 @@ class Engine {
     int framesWaited = 0;
   };
   void runStarts();
-  void forEachLive(void (Component::*hook)(), const char* what);
+  void forEachLive(void (Component::*hook)(), const char* what, uint8_t skipBit);
   template <typename F> void callModules(const char* what, F&& f);
   void safePoint();
   void drainDestroyQueue();

@@ -8,8 +8,11 @@
 namespace dl {
 
 FadeState applyFadeGroup(FadeState s, const Entity& e) {
-  for (auto* g : e.getComponents<FadeGroup>()) {
-    if (!g->enabled()) continue;
+  // Walks the components in place: this runs for every element, every frame.
+  for (auto& c : e.components()) {
+    if (c->isDestroyed()) continue;
+    auto* g = dynamic_cast<const FadeGroup*>(c.get());
+    if (!g || !g->enabled()) continue;
     if (g->ignoreParentGroups) s = FadeState{};
     s.alpha *= clamp01(g->alpha);
     s.interactable = s.interactable && g->interactable;
@@ -18,12 +21,10 @@ FadeState applyFadeGroup(FadeState s, const Entity& e) {
   return s;
 }
 
+// Groups apply from the root down; recursion keeps the walk free of allocations.
 FadeState fadeStateOf(const Entity& e) {
-  std::vector<const Entity*> chain;
-  for (const Entity* p = &e; p; p = p->parent()) chain.push_back(p);
-  FadeState s;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) s = applyFadeGroup(s, **it);
-  return s;
+  FadeState s = e.parent() ? fadeStateOf(*e.parent()) : FadeState{};
+  return applyFadeGroup(s, e);
 }
 
 DL_REGISTER_TYPE(FadeGroup, Component) {

@@ -1,14 +1,28 @@
 #include "game/Objects/Player/Input/InputManager.h"
 
+#include "engine/core/Engine.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/UiHitTester.h"
 
 namespace dl::InputManager {
 namespace {
 
+// The planner asks several times a frame about the same point: one hit test per frame and point.
 bool overUi(Vec2 p) {
   const UiHitTester* ui = uiHitTester();
-  return ui && ui->isOverInteractive(p);
+  if (!ui) return false;
+  static const UiHitTester* lastUi = nullptr;
+  static int64_t lastFrame = -1;
+  static Vec2 lastPoint;
+  static bool lastAnswer = false;
+  const Engine* e = Engine::currentOrNull();
+  int64_t frame = e ? e->time().frameCount : -1;
+  if (frame >= 0 && frame == lastFrame && ui == lastUi && p == lastPoint) return lastAnswer;
+  lastAnswer = ui->isOverInteractive(p);
+  lastFrame = frame;
+  lastUi = ui;
+  lastPoint = p;
+  return lastAnswer;
 }
 
 // The finger of this frame in the given phases and not over the user interface.
