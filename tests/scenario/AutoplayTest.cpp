@@ -3,44 +3,22 @@
 // broken line crosses the most enemies.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "tools/autoplay/DashAim.h"
-#include "tools/runner/Game.h"
+#include "tests/scenario/HeadlessRun.h"
 
 namespace {
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 json autoplay(const std::string& tag, uint64_t seed, double seconds) {
-  fs::path dir = fs::temp_directory_path() / ("dashline-autoplay-" + tag + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
   dl::app::Options o;
-  o.headless = true;
   o.seed = seed;
   o.hasSeed = true;
   o.seconds = seconds;
   o.scene = "Round";
   o.autoplay = true;
-  o.dataDir = (dir / "data").string();
-  o.reportFile = (dir / "report.json").string();
-  o.contentDir = std::string(DL_SOURCE_DIR) + "/content";
-  int code = 0;
-  {
-    dl::app::Game game(o);
-    code = game.run("dashline");
-  }
-  EXPECT_EQ(code, 0);
-  std::ifstream in(o.reportFile);
-  json r = in ? json::parse(in, nullptr, false) : json();
-  fs::remove_all(dir);
-  return r;
+  return dl::test::runHeadless("autoplay-" + tag, o);
 }
 
 TEST(Autoplay, CommitsDashesAndLaunchesThroughTheFinger) {

@@ -2,43 +2,23 @@
 // the menu through the fade-over scene, and a seeded run reports the same thing twice.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
-#include "tools/runner/Game.h"
+#include "tests/scenario/HeadlessRun.h"
 
 namespace {
-namespace fs = std::filesystem;
 using nlohmann::json;
 
-json runHeadless(const std::string& tag, double seconds) {
-  fs::path dir = fs::temp_directory_path() / ("dashline-startup-" + tag + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+json runStartup(const std::string& tag, double seconds) {
   dl::app::Options o;
-  o.headless = true;
   o.seed = 7;
   o.hasSeed = true;
   o.seconds = seconds;
-  o.dataDir = (dir / "data").string();
-  o.reportFile = (dir / "report.json").string();
-  o.contentDir = std::string(DL_SOURCE_DIR) + "/content";
-  int code = 0;
-  {
-    dl::app::Game game(o);
-    code = game.run("dashline");
-  }
-  EXPECT_EQ(code, 0);
-  std::ifstream in(o.reportFile);
-  json r = json::parse(in);
-  fs::remove_all(dir);
-  return r;
+  return dl::test::runHeadless("startup-" + tag, o);
 }
 
 TEST(StartupChain, RunsToTheMenuThroughTheFade) {
-  json r = runHeadless("menu", 4);
+  json r = runStartup("menu", 4);
   EXPECT_EQ(r["openScenes"], json::array({"MainMenu"}));
   EXPECT_EQ(r["values"]["SceneToLoad"], "MainMenu");
   EXPECT_EQ(r["values"]["GameState"], "MainMenu");
@@ -47,13 +27,13 @@ TEST(StartupChain, RunsToTheMenuThroughTheFade) {
 
 TEST(StartupChain, StillLoadingBeforeTheLastLoaderFinishes) {
   // The three loaders take 1 s together; at 0.5 s the start-up scene is still the only one.
-  json r = runHeadless("early", 0.5);
+  json r = runStartup("early", 0.5);
   EXPECT_EQ(r["openScenes"], json::array({"Startup"}));
 }
 
 TEST(StartupChain, SeededRunsReportTheSame) {
-  json a = runHeadless("a", 3);
-  json b = runHeadless("b", 3);
+  json a = runStartup("a", 3);
+  json b = runStartup("b", 3);
   for (const char* k : {"openScenes", "values", "channels", "frames", "time"}) EXPECT_EQ(a[k], b[k]) << k;
 }
 
