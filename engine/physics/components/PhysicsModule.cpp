@@ -39,7 +39,7 @@ PhysicsModule::BodyRecord& PhysicsModule::recordFor(Entity& e) {
   if (it != bodies_.end()) return it->second;
   BodyRecord& r = bodies_[&e];
   r.entity = &e;
-  order_.push_back(&e);
+  order_.push_back(&r);
   rebuild(r);
   return r;
 }
@@ -116,7 +116,7 @@ void PhysicsModule::removeCollider(Collider2D& c) {
   std::erase(r.colliders, &c);
   if (r.colliders.empty()) {
     world_.destroyBody(r.body);
-    std::erase(order_, r.entity);
+    std::erase(order_, &r);
     bodies_.erase(it);
   }
 }
@@ -134,17 +134,18 @@ void PhysicsModule::refreshCollider(Collider2D& c) {
 void PhysicsModule::rigidbodyChanged(Entity& e) {
   // Every body at or below e may change type. Walk in creation order so body ids stay deterministic.
   std::vector<BodyRecord*> affected;
-  for (Entity* ent : order_)
-    for (Entity* cur = ent; cur; cur = cur->parent())
-      if (cur == &e) { affected.push_back(&bodies_[ent]); break; }
+  for (BodyRecord* rec : order_)
+    for (Entity* cur = rec->entity; cur; cur = cur->parent())
+      if (cur == &e) { affected.push_back(rec); break; }
   for (auto* r : affected) rebuild(*r);
 }
 
 // ------------------------------------------------------------------ stepping
 
 void PhysicsModule::onPhysicsStep(Engine&, float dt) {
-  for (Entity* e : order_) {
-    BodyRecord& r = bodies_[e];
+  for (BodyRecord* rec : order_) {
+    BodyRecord& r = *rec;
+    Entity* e = r.entity;
     Vec3 s = e->lossyScale();
     if (s.x != r.lastScale.x || s.y != r.lastScale.y || e->layer() != r.lastLayer) reshape(r);
     Vec2 p = e->position().xy();

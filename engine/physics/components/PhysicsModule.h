@@ -90,7 +90,9 @@ class PhysicsModule : public EngineModule {
 
   PhysicsWorld world_;
   std::unordered_map<Entity*, BodyRecord> bodies_;
-  std::vector<Entity*> order_;  // every entity with a body, in creation order (deterministic iteration)
+  // Every body record in creation order (deterministic iteration); map nodes never move, so the
+  // pointers stay valid until their record is erased.
+  std::vector<BodyRecord*> order_;
   std::unordered_map<uint64_t, Collider2D*> colliders_;
   uint64_t nextColliderId_ = 0;
   mutable std::vector<RaycastHit> scratch_;
