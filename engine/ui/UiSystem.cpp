@@ -84,14 +84,15 @@ Entity* UiSystem::raycast(Vec2 screen) const {
     Entity* hit = nullptr;
     cv->walk([&](const Canvas::Node& n) {
       if (!n.fade.blocksHits || !n.frame.xform.invertible()) return;
+      // The geometric test first: most elements are not under the point, and it is the cheap part.
+      if (!n.frame.rect.contains(n.frame.xform.inverseApply(cp))) return;
       bool target = false;
       for (auto& c : n.entity->components()) {
         if (c->isDestroyed() || !c->enabled()) continue;
         if (auto* d = dynamic_cast<UiDrawable*>(c.get()); d && d->isRaycastTarget()) target = true;
         if (dynamic_cast<Selectable*>(c.get())) target = true;
       }
-      if (!target) return;
-      if (n.frame.rect.contains(n.frame.xform.inverseApply(cp))) hit = n.entity;
+      if (target) hit = n.entity;
     });
     if (hit) return hit;
   }
