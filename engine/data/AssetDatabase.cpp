@@ -1,4 +1,5 @@
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/TextFile.h"
 
 #include <algorithm>
 #include <fstream>
@@ -167,12 +168,10 @@ int AssetDatabase::loadFolder(const fs::path& folder, const fs::path& contentRoo
       Doc d;
       d.file = contentName(f, contentRoot);
       d.stem = f.stem().string();
-      std::ifstream in(f);
-      if (!in) { report(errors, d.file + ": /: cannot be read"); continue; }
-      std::stringstream ss;
-      ss << in.rdbuf();
+      std::string text;
+      if (!readTextFile(f, text)) { report(errors, d.file + ": /: cannot be read"); continue; }
       try {
-        d.root = json::parse(ss.str());
+        d.root = json::parse(text);
       } catch (const std::exception& e) {
         report(errors, d.file + ": /: not valid JSON: " + e.what());
         continue;

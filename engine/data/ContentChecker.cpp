@@ -1,4 +1,5 @@
 #include "engine/data/ContentChecker.h"
+#include "engine/data/TextFile.h"
 
 #include <algorithm>
 #include <fstream>
@@ -27,22 +28,13 @@ struct Checker {
   }
   void take(const std::vector<std::string>& more) { errors.insert(errors.end(), more.begin(), more.end()); }
 
-  bool readText(const fs::path& p, std::string& out) {
-    std::ifstream in(p);
-    if (!in) return false;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-  }
-
   // project.json: the layer names and the scene list.
   void project(SceneLoader& loader) {
     fs::path p = root / "project.json";
     std::error_code ec;
     if (!fs::is_regular_file(p, ec)) return;
     std::string text;
-    if (!readText(p, text)) { fail("project.json: /: cannot be read"); return; }
+    if (!readTextFile(p, text)) { fail("project.json: /: cannot be read"); return; }
     nlohmann::json j;
     try {
       j = nlohmann::json::parse(text);
@@ -141,7 +133,7 @@ int checkContent(const fs::path& contentRoot, std::vector<std::string>* errorsOu
   for (auto& name : scenes) {
     std::string file = "scenes/" + name + ".json";
     std::string text;
-    if (!c.readText(contentRoot / file, text)) { c.fail(file + ": /: cannot be read"); continue; }
+    if (!readTextFile(contentRoot / file, text)) { c.fail(file + ": /: cannot be read"); continue; }
     Scene scratch(name, -1);
     std::vector<std::string> errs;
     loader.buildFromText(file, text, scratch, &errs);

@@ -1,4 +1,5 @@
 #include "engine/data/SceneLoader.h"
+#include "engine/data/TextFile.h"
 
 #include <fstream>
 #include <sstream>
@@ -13,15 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr int kMaxTemplateDepth = 16;
-
-bool readFile(const fs::path& p, std::string& out) {
-  std::ifstream in(p);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
 
 void runDeferred(std::vector<std::function<void()>>& d) {
   for (size_t i = 0; i < d.size(); ++i) d[i]();  // may grow while running
@@ -86,7 +78,7 @@ std::vector<std::string> SceneLoader::templateNames() const {
 bool SceneLoader::build(const std::string& name, Scene& scene) {
   std::string text;
   fs::path p = root_ / "scenes" / (name + ".json");
-  if (!readFile(p, text)) {
+  if (!readTextFile(p, text)) {
     log::error("Cannot read scene file {}", p.string());
     return false;
   }
@@ -173,7 +165,7 @@ const json* SceneLoader::templateJson(const std::string& name, std::string* erro
       if (e.path().stem() == name && e.path().extension() == ".json") { p = e.path(); break; }
   }
   std::string text;
-  if (name.find("..") != std::string::npos || !readFile(p, text)) {
+  if (name.find("..") != std::string::npos || !readTextFile(p, text)) {
     *error = "unknown template '" + name + "'";
     return nullptr;
   }

@@ -20,6 +20,7 @@
 #define DL_HAS_CHECKER 1
 #endif
 #include "engine/data/SceneLoader.h"
+#include "engine/data/TextFile.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/components/PhysicsModule.h"
@@ -102,11 +103,13 @@ bool Game::boot(const char* argv0) {
   // The project file names the build list of scenes, the physics layers and the first scene.
   json project;
   {
-    std::ifstream in(content_ / "project.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::string text;
+    if (!readTextFile(content_ / "project.json", text)) {
+      log::error("Cannot read the project file {}", (content_ / "project.json").string());
+      return false;
+    }
     try {
-      project = json::parse(ss.str());
+      project = json::parse(text);
     } catch (const std::exception& e) {
       log::error("{}: not a valid project file: {}", (content_ / "project.json").string(), e.what());
       return false;
