@@ -201,7 +201,7 @@ TEST_F(EnemyContact, CrashEffectsComeFromThePoolAndGoBack) {
   enemy("DuotsuEnemy", {3, 0}, 180);
   EffectsHandler* effects = nullptr;
   makePlayer({0, 0}, 3, true, [&](Entity& p) { effects = p.addComponent<EffectsHandler>(); });
-  bindTo(collision->OnShowEffect, effects, "LaunchCrashEffect");
+  bindCall(collision->OnShowEffect, effects, "LaunchCrashEffect");
   ASSERT_EQ(effects->crashEffect.get(), pool);
   for (int i = 0; i < 60 && !collision->hasCrashed; ++i) frames(1);
   ASSERT_TRUE(collision->hasCrashed);

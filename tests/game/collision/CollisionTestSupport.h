@@ -3,6 +3,8 @@
 // stand-in for the path runner, and a stand-in enemy contact rule.
 #include <gtest/gtest.h>
 
+#include "tests/BoundCallSupport.h"
+
 #include <any>
 #include <cmath>
 #include <memory>
@@ -30,16 +32,6 @@ namespace dl::test {
 
 inline constexpr int kWallLayer = 1;
 inline constexpr int kPlayerLayer = 2;
-
-// Appends "call `method` of `target`" to a bound list, as scene data would.
-inline void bindCall(BoundEventBase& list, Component* target, const char* method) {
-  auto& reg = TypeRegistry::instance();
-  BoundCall call;
-  call.target = Handle<Component>(target);
-  call.method = reg.findMethod(*reg.typeOf(*target), method);
-  ASSERT_NE(call.method, nullptr) << method;
-  list.addCall(std::move(call));
-}
 
 // Does what the path runner does in one physics step of a run: heads for the next point at `speed`,
 // lets the collision handler override it, faces the motion.

@@ -4,6 +4,8 @@
 // handler, moved along +x each physics step the way the path runner moves it.
 #include <gtest/gtest.h>
 
+#include "tests/BoundCallSupport.h"
+
 #include <any>
 #include <cmath>
 #include <filesystem>
@@ -37,16 +39,6 @@ inline const std::vector<std::string> kContactLayers = {"Default", "TransparentF
                                                         "PickUp",  "Spike",         "Trigger"};
 inline constexpr int kWallLayer = 3;
 inline constexpr int kPlayerLayer = 6;
-
-// Appends "call `method` of `target`" to a bound list, as scene data would.
-inline void bindTo(BoundEventBase& list, Component* target, const char* method) {
-  auto& reg = TypeRegistry::instance();
-  BoundCall call;
-  call.target = Handle<Component>(target);
-  call.method = reg.findMethod(*reg.typeOf(*target), method);
-  ASSERT_NE(call.method, nullptr) << method;
-  list.addCall(std::move(call));
-}
 
 // Moves the creature along `heading` at `speed` every physics step, letting the contact handler
 // override the position, as the path runner does while it runs a chain.
@@ -184,7 +176,7 @@ class EnemyContactArena : public ::testing::Test {
     collision->canDestroyEnemies = canDestroy.get();
     collision->invinciblePlayerPowerActive = invincible.get();
     collision->onSuccesfulHit = onHit.get();
-    bindTo(collision->OnCrashEvent, playerDeath, "OnLoseLife");
+    bindCall(collision->OnCrashEvent, playerDeath, "OnLoseLife");
     runner = player->addComponent<LineRunner>();
     runner->running = running;
     lives->value = startLives;
