@@ -103,11 +103,22 @@ void Engine::runFrame(float unscaledDt) {
 
 void Engine::forEachLive(void (Component::*hook)(), const char* what, uint8_t skipBit) {
   // Components enabled during the pass are appended and wait for the next frame; disabled ones leave
-  // a null slot (compacted at the safe point), so the index walk stays valid.
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c && c->started_ && !c->destroyed_ && !(c->skipHooks_ & skipBit)) callHook(*c, hook, what);
+  // a null slot (compacted at the safe point), so the index walk stays valid. Each hook walks a list of
+  // the live slots whose class has it, rebuilt only when the live list changed: most components have
+  // no per-frame hook, and touching each of them every pass costs more than the hooks themselves.
+  const int k = skipBit == Component::kSkipUpdate ? 0 : skipBit == Component::kSkipLateUpdate ? 1 : 2;
+  auto& hot = hot_[k];
+  if (hotVersion_[k] != liveVersion_) {
+    hot.clear();
+    for (size_t i = 0; i < live_.size(); ++i)
+      if (live_[i] && !(live_[i]->skipHooks_ & skipBit)) hot.push_back(static_cast<uint32_t>(i));
+    hotVersion_[k] = liveVersion_;
+  }
+  for (size_t j = 0; j < hot.size(); ++j) {
+    Component* c = live_[hot[j]];
+    if (!c || !c->started_ || c->destroyed_ || (c->skipHooks_ & skipBit)) continue;
+    callHook(*c, hook, what);
+    if (c->skipHooks_ & skipBit) hotVersion_[k] = ~uint64_t{0};  // the class has no such hook: drop it next pass
   }
 }
 
@@ -180,6 +191,7 @@ void Engine::enableComponent(Component& c) {
   c.live_ = true;
   c.slot_ = static_cast<int>(live_.size());
   live_.push_back(&c);
+  ++liveVersion_;
   ++liveCount_;
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
@@ -194,6 +206,7 @@ void Engine::disableComponent(Component& c) {
   if (c.slot_ >= 0 && c.slot_ < static_cast<int>(live_.size()) && live_[c.slot_] == &c) live_[c.slot_] = nullptr;
   c.slot_ = -1;
   liveDirty_ = true;
+  ++liveVersion_;
   --liveCount_;
   routines_.stopOwnedBy(&c);
   callHook(c, &Component::onDisable, "onDisable");
@@ -210,6 +223,7 @@ void Engine::compactLive() {
   }
   live_.resize(w);
   liveDirty_ = false;
+  ++liveVersion_;
 }
 
 // ---------------------------------------------------------------- destruction

@@ -173,6 +173,9 @@ class Engine {
   std::unique_ptr<Scene> persistent_;
   std::vector<PendingScene> sceneOps_;
   std::vector<Component*> live_;
+  uint64_t liveVersion_ = 0;            // bumped whenever live_ gains, loses or moves a slot
+  std::vector<uint32_t> hot_[3];        // per hook (update, lateUpdate, fixedUpdate): slots that have it
+  uint64_t hotVersion_[3] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
   size_t liveCount_ = 0;
   bool liveDirty_ = false;
   std::vector<Handle<Component>> startQueue_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -68,15 +69,21 @@ class Entity : public Object {
   template <typename T> T* getComponent() const {
     for (auto& c : components_)
       if (!c->isDestroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = componentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <typename T> std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
       if (!c->isDestroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = componentCast<T>(c.get())) out.push_back(t);
     return out;
+  }
+  // Calls f(T&) for each live component of type T, in order; no allocation.
+  template <typename T, typename F> void forEachComponent(F&& f) const {
+    for (size_t i = 0; i < components_.size(); ++i)
+      if (Component* c = components_[i].get(); !c->isDestroyed())
+        if (auto* t = componentCast<T>(c)) f(*t);
   }
   template <typename T> T* getComponentInParent() const {
     for (const Entity* e = this; e; e = e->parent_)

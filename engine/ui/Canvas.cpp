@@ -39,8 +39,9 @@ Vec2 Canvas::screenToCanvas(Vec2 p) const {
 namespace {
 void layoutFrom(Entity& e) {
   if (!e.activeSelf()) return;
-  for (auto* g : e.getComponents<LayoutGroup>())
-    if (g->enabled()) g->rebuildIfDirty();
+  e.forEachComponent<LayoutGroup>([](LayoutGroup& g) {
+    if (g.enabled()) g.rebuildIfDirty();
+  });
   for (auto* ch : e.children()) layoutFrom(*ch);
 }
 }  // namespace
@@ -86,7 +87,7 @@ void Canvas::draw(Painter& p) {
     if (ctx.alpha <= 0.001f) return;
     for (auto& c : n.entity->components()) {
       if (c->isDestroyed() || !c->enabled()) continue;
-      if (auto* d = dynamic_cast<UiDrawable*>(c.get())) d->drawUi(ctx);
+      if (auto* d = componentCast<UiDrawable>(c.get())) d->drawUi(ctx);
     }
   });
 }

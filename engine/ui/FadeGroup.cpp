@@ -11,7 +11,7 @@ FadeState applyFadeGroup(FadeState s, const Entity& e) {
   // Walks the components in place: this runs for every element, every frame.
   for (auto& c : e.components()) {
     if (c->isDestroyed()) continue;
-    auto* g = dynamic_cast<const FadeGroup*>(c.get());
+    auto* g = componentCast<const FadeGroup>(c.get());
     if (!g || !g->enabled()) continue;
     if (g->ignoreParentGroups) s = FadeState{};
     s.alpha *= clamp01(g->alpha);

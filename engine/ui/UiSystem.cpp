@@ -76,7 +76,13 @@ std::vector<Canvas*> UiSystem::canvases() const {
 }
 
 Entity* UiSystem::raycast(Vec2 screen) const {
-  auto list = canvases();
+  // Runs on every pointer move: the sorted list is kept in a reused buffer.
+  auto& list = scratch_;
+  list.clear();
+  for (auto& h : canvases_)
+    if (auto* c = h.get(); c && c->isActiveAndEnabled()) list.push_back(c);
+  for (size_t i = 1; i < list.size(); ++i)  // stable insertion sort: a handful of canvases, no buffer
+    for (size_t j = i; j > 0 && list[j]->sortingOrder < list[j - 1]->sortingOrder; --j) std::swap(list[j], list[j - 1]);
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     Canvas* cv = *it;
     cv->layoutNow();
@@ -89,8 +95,8 @@ Entity* UiSystem::raycast(Vec2 screen) const {
       bool target = false;
       for (auto& c : n.entity->components()) {
         if (c->isDestroyed() || !c->enabled()) continue;
-        if (auto* d = dynamic_cast<UiDrawable*>(c.get()); d && d->isRaycastTarget()) target = true;
-        if (dynamic_cast<Selectable*>(c.get())) target = true;
+        if (auto* d = componentCast<UiDrawable>(c.get()); d && d->isRaycastTarget()) target = true;
+        if (componentCast<Selectable>(c.get())) target = true;
       }
       if (target) hit = n.entity;
     });

@@ -47,6 +47,7 @@ class UiSystem : public UiHitTester {
 
  private:
   std::vector<Handle<Canvas>> canvases_;
+  mutable std::vector<Canvas*> scratch_;
   Handle<Selectable> pressed_;
   Handle<TextInput> focused_;
 };
