@@ -1,6 +1,8 @@
 // The arena benchmark of the real game for 10, 100, 1000 and 3000 enemies (the same work as
 // `dashline --headless --bench arena --enemies N --frames F`), with heap allocations counted over the
 // measured frames. Usage: bench_arena_bench [FRAMES] [N...]; ARENA_POINTER=mouse drags with the mouse.
+#include <execinfo.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -15,10 +17,29 @@
 namespace {
 std::atomic<uint64_t> gAllocations{0};
 uint64_t allocations() { return gAllocations.load(std::memory_order_relaxed); }
+
+// ARENA_TRACE_ALLOCS=K prints the call stacks of the first K allocations made in measured frames.
+long gTraceLeft = -1;
+bool gInTrace = false;
+void traceAllocation(std::size_t n) {
+  if (gTraceLeft < 0) {
+    const char* v = std::getenv("ARENA_TRACE_ALLOCS");
+    gTraceLeft = v ? std::atol(v) : 0;
+  }
+  if (gTraceLeft == 0 || gInTrace) return;
+  gInTrace = true;
+  --gTraceLeft;
+  void* frames[24];
+  int k = backtrace(frames, 24);
+  std::fprintf(stderr, "--- allocation of %zu bytes\n", n);
+  backtrace_symbols_fd(frames, k, 2);
+  gInTrace = false;
+}
 }  // namespace
 
 void* operator new(std::size_t n) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (dl::bench::measuringFrames) traceAllocation(n);
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }

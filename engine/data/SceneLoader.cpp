@@ -41,6 +41,23 @@ void SceneLoader::setContentRoot(const fs::path& root) {
   templateCache_.clear();
   templateFiles_.clear();
   templateErrors_.clear();
+  templatePaths_.reset();
+}
+
+// Every template file under templates/ by name, read once per content root: spawning looks templates
+// up by name all round long and must not walk the folder each time.
+const std::map<std::string, fs::path>& SceneLoader::templatePaths() const {
+  if (!templatePaths_) {
+    templatePaths_ = std::make_unique<std::map<std::string, fs::path>>();
+    std::error_code ec;
+    for (auto& e : fs::recursive_directory_iterator(root_ / "templates", ec)) {
+      if (e.path().extension() != ".json") continue;
+      auto [it, fresh] = templatePaths_->emplace(e.path().stem().string(), e.path());
+      // Two files of one name: the one directly in templates/ wins, as a direct lookup would find it.
+      if (!fresh && e.path().parent_path() == root_ / "templates") it->second = e.path();
+    }
+  }
+  return *templatePaths_;
 }
 
 int SceneLoader::layerIndex(const std::string& name) const {
@@ -131,10 +148,9 @@ bool SceneLoader::hasTemplate(const std::string& name) const {
   if (templateFiles_.count(name)) return true;
   std::error_code ec;
   if (name.empty() || name.find("..") != std::string::npos) return false;
-  if (fs::is_regular_file(root_ / "templates" / (name + ".json"), ec)) return true;
-  for (auto& e : fs::recursive_directory_iterator(root_ / "templates", ec))
-    if (e.path().stem() == name && e.path().extension() == ".json") return true;
-  return false;
+  if (templatePaths().count(name)) return true;
+  // A file added since the index was made (tools writing content while the game runs).
+  return fs::is_regular_file(root_ / "templates" / (name + ".json"), ec);
 }
 
 void SceneLoader::addTemplateText(const std::string& name, const std::string& text) {
@@ -159,11 +175,7 @@ const json* SceneLoader::templateJson(const std::string& name, std::string* erro
     return nullptr;
   }
   fs::path p = root_ / "templates" / (name + ".json");
-  std::error_code ec;
-  if (!fs::is_regular_file(p, ec)) {
-    for (auto& e : fs::recursive_directory_iterator(root_ / "templates", ec))
-      if (e.path().stem() == name && e.path().extension() == ".json") { p = e.path(); break; }
-  }
+  if (auto found = templatePaths().find(name); found != templatePaths().end()) p = found->second;
   std::string text;
   if (name.find("..") != std::string::npos || !readTextFile(p, text)) {
     *error = "unknown template '" + name + "'";

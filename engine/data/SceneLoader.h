@@ -66,6 +66,8 @@ class SceneLoader : public SceneSource {
   std::vector<std::string> layers_;
   std::map<std::string, nlohmann::json> templateCache_;
   std::map<std::string, std::string> templateFiles_;
+  const std::map<std::string, std::filesystem::path>& templatePaths() const;
+  mutable std::unique_ptr<std::map<std::string, std::filesystem::path>> templatePaths_;
   std::map<std::string, std::string> templateErrors_;  // why a cached template is unusable
 };
 

@@ -115,8 +115,11 @@ void InputModule::step(float unscaledDt) {
   beginFrame();
 
   // Apply in order; an event that must wait holds back every later event of its device.
-  std::vector<InputEvent> waiting;
-  std::vector<int64_t> heldFingers;
+  // The buffers are members and swapped, so a frame's input allocates nothing once they have grown.
+  std::vector<InputEvent>& waiting = waiting_;
+  std::vector<int64_t>& heldFingers = heldFingers_;
+  waiting.clear();
+  heldFingers.clear();
   bool mouseHeld = false, allHeld = false;
   for (const InputEvent& e : queue_) {
     bool wait = allHeld;
@@ -130,7 +133,7 @@ void InputModule::step(float unscaledDt) {
     }
     if (wait) waiting.push_back(e);
   }
-  queue_ = std::move(waiting);
+  queue_.swap(waiting);
 
   forwardUiPointer();
 }

@@ -119,6 +119,8 @@ class InputModule : public EngineModule {
   Config config_;
   std::unique_ptr<ScriptedInput> scripted_;
   std::vector<InputEvent> queue_;
+  std::vector<InputEvent> waiting_;  // scratch of step()
+  std::vector<int64_t> heldFingers_;
   std::vector<Touch> touches_;
   std::vector<int64_t> platformIds_;  // parallel to touches_
   bool held_[kMouseButtons] = {};

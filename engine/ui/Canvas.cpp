@@ -48,34 +48,9 @@ void layoutFrom(Entity& e) {
 
 void Canvas::layoutNow() { layoutFrom(entity()); }
 
-void Canvas::walkFrom(Entity& e, const UiFrame& parent, FadeState fade, const std::function<void(const Node&)>& visit) const {
-  if (!e.activeSelf() || e.isDestroyed()) return;
-  UiFrame f = parent;
-  if (&e != entityPtr()) {
-    if (auto* rt = e.getComponent<RectTransform>()) {
-      f.rect = rt->computeRect(parent.rect);
-      Vec3 s = e.localScale();
-      f.xform = UiXform::about(rt->pivotPoint(parent.rect), s.x, s.y, e.localRotation()).then(parent.xform);
-    }
-  }
-  fade = applyFadeGroup(fade, e);
-  visit(Node{&e, f, fade});
-  for (auto* ch : e.children()) walkFrom(*ch, f, fade, visit);
-}
-
-void Canvas::walk(const std::function<void(const Node&)>& visit) const {
-  UiFrame root;
-  root.rect = rootRect();
-  root.valid = true;
-  // Groups above the canvas still count (a canvas may sit inside a faded hierarchy).
-  FadeState above = entity().parent() ? fadeStateOf(*entity().parent()) : FadeState{};
-  walkFrom(entity(), root, above, visit);
-}
-
 void Canvas::draw(Painter& p) {
   if (!isActiveAndEnabled()) return;
   UiScreen::setSize(p.width(), p.height());
-  layoutNow();
   walk([&](const Node& n) {
     UiDrawContext ctx;
     ctx.painter = &p;

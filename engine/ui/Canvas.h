@@ -8,11 +8,11 @@
 //   scale = exp(lerp(ln(screenW / refW), ln(screenH / refH), match))
 // and the canvas is screen / scale units big. At 540 x 960 (or any portrait 9:16 screen) the scale is
 // simply screenW / 1080 whatever the match.
-#include <functional>
-
 #include "engine/core/Component.h"
+#include "engine/core/Entity.h"
 #include "engine/render/Painter.h"
 #include "engine/ui/FadeGroup.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiElement.h"
 
@@ -35,20 +35,46 @@ class Canvas : public Component {
   void layoutNow();
   void draw(Painter& p);
 
-  // Visits the active subtree in draw order with each entity's frame and fade state.
+  // Visits the active subtree in draw order with each entity's frame and fade state, rebuilding the
+  // layout groups that need it on the way (a group places its children before they are visited).
+  // Runs for every draw and hit test, so it is one pass, inlined, and allocates nothing.
   struct Node {
     Entity* entity;
     UiFrame frame;
     FadeState fade;
   };
-  void walk(const std::function<void(const Node&)>& visit) const;
+  template <typename Visit> void walk(Visit&& visit) {
+    UiFrame root;
+    root.rect = rootRect();
+    root.valid = true;
+    // Groups above the canvas still count (a canvas may sit inside a faded hierarchy).
+    FadeState above = entity().parent() ? fadeStateOf(*entity().parent()) : FadeState{};
+    walkFrom(entity(), root, above, visit);
+  }
 
  protected:
   void onEnable() override;
   void onDisable() override;
 
  private:
-  void walkFrom(Entity& e, const UiFrame& parent, FadeState fade, const std::function<void(const Node&)>& visit) const;
+  template <typename Visit> void walkFrom(Entity& e, const UiFrame& parent, FadeState fade, Visit& visit) {
+    if (!e.activeSelf() || e.isDestroyed()) return;
+    UiFrame f = parent;
+    if (&e != entityPtr()) {
+      if (auto* rt = e.getComponent<RectTransform>()) {
+        f.rect = rt->computeRect(parent.rect);
+        Vec3 s = e.localScale();
+        f.xform = UiXform::about(rt->pivotPoint(parent.rect), s.x, s.y, e.localRotation()).then(parent.xform);
+      }
+    }
+    e.forEachComponent<LayoutGroup>([&f](LayoutGroup& g) {
+      if (g.enabled()) g.rebuildIfDirty(f);
+    });
+    fade = applyFadeGroup(fade, e);
+    visit(Node{&e, f, fade});
+    const auto& kids = e.children();
+    for (size_t i = 0; i < kids.size(); ++i) walkFrom(*kids[i], f, fade, visit);
+  }
   int passId_ = 0;
 };
 

@@ -30,9 +30,10 @@ void mix(uint64_t& h, const void* p, size_t n) {
 }
 }  // namespace
 
-uint64_t LayoutGroup::computeSignature() const {
+uint64_t LayoutGroup::computeSignature() const { return computeSignature(uiFrameOf(entity()).rect); }
+
+uint64_t LayoutGroup::computeSignature(const RectF& r) const {
   uint64_t h = 1469598103934665603ull;
-  RectF r = uiFrameOf(entity()).rect;
   mix(h, &r.w, sizeof r.w);
   mix(h, &r.h, sizeof r.h);
   for (auto* ch : entity().children()) {
@@ -48,17 +49,20 @@ uint64_t LayoutGroup::computeSignature() const {
   return h | 1;  // 0 means dirty
 }
 
-void LayoutGroup::rebuild() {
-  UiFrame f = uiFrameOf(entity());
+void LayoutGroup::rebuild() { rebuild(uiFrameOf(entity())); }
+
+void LayoutGroup::rebuild(const UiFrame& f) {
   if (!f.valid) return;
   RectF inner{f.rect.x + padding.left, f.rect.y + padding.bottom, f.rect.w - padding.left - padding.right,
               f.rect.h - padding.top - padding.bottom};
   arrange(f.rect, inner, layoutChildren());
-  signature_ = computeSignature();
+  signature_ = computeSignature(f.rect);
 }
 
-void LayoutGroup::rebuildIfDirty() {
-  if (signature_ == 0 || signature_ != computeSignature()) rebuild();
+void LayoutGroup::rebuildIfDirty() { rebuildIfDirty(uiFrameOf(entity())); }
+
+void LayoutGroup::rebuildIfDirty(const UiFrame& own) {
+  if (signature_ == 0 || signature_ != computeSignature(own.rect)) rebuild(own);
 }
 
 void LayoutGroup::place(RectTransform& c, const RectF& own, float x, float y, float w, float h) {
@@ -130,7 +134,7 @@ DL_ENUM(GridConstraint, "Flexible", "FixedColumnCount", "FixedRowCount");
 DL_REGISTER_ABSTRACT(LayoutGroup, Component) {
   t.field("padding", &LayoutGroup::padding);
   t.field("childAlignment", &LayoutGroup::childAlignment);
-  t.method("Rebuild", &LayoutGroup::rebuild);
+  t.method("Rebuild", static_cast<void (LayoutGroup::*)()>(&LayoutGroup::rebuild));
 }
 DL_REGISTER_ABSTRACT(HorizontalOrVerticalLayoutGroup, LayoutGroup) {
   t.field("spacing", &HorizontalOrVerticalLayoutGroup::spacing);

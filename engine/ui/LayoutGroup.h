@@ -14,6 +14,7 @@
 namespace dl {
 
 class RectTransform;
+struct UiFrame;
 
 struct RectOffset {
   float left = 0, right = 0, top = 0, bottom = 0;
@@ -26,8 +27,10 @@ class LayoutGroup : public Component {
   TextAlignment childAlignment = TextAlignment::TopLeft;
 
   void rebuild();
+  void rebuild(const UiFrame& own);  // own: this entity's frame, when the caller has it
   void setDirty() { signature_ = 0; }
   void rebuildIfDirty();
+  void rebuildIfDirty(const UiFrame& own);
 
  protected:
   std::vector<RectTransform*> layoutChildren() const;
@@ -37,6 +40,7 @@ class LayoutGroup : public Component {
 
  private:
   uint64_t computeSignature() const;
+  uint64_t computeSignature(const RectF& ownRect) const;
   uint64_t signature_ = 0;
 };
 

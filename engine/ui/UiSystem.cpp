@@ -85,7 +85,6 @@ Entity* UiSystem::raycast(Vec2 screen) const {
     for (size_t j = i; j > 0 && list[j]->sortingOrder < list[j - 1]->sortingOrder; --j) std::swap(list[j], list[j - 1]);
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     Canvas* cv = *it;
-    cv->layoutNow();
     Vec2 cp = cv->screenToCanvas(screen);
     Entity* hit = nullptr;
     cv->walk([&](const Canvas::Node& n) {

@@ -30,7 +30,11 @@ struct UiXform {
   float angleDeg() const { return std::atan2(b, a) * kRad2Deg; }
   // Scale and rotation about a pivot point.
   static UiXform about(Vec2 pivot, float sx, float sy, float degrees) {
-    float cs = std::cos(degrees * kDeg2Rad), sn = std::sin(degrees * kDeg2Rad);
+    float cs = 1, sn = 0;  // most elements are not rotated: no trigonometry for them
+    if (degrees != 0) {
+      cs = std::cos(degrees * kDeg2Rad);
+      sn = std::sin(degrees * kDeg2Rad);
+    }
     UiXform m{cs * sx, sn * sx, -sn * sy, cs * sy, 0, 0};
     Vec2 p = m.apply(pivot);
     m.tx = pivot.x - p.x;

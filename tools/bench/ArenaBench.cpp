@@ -164,11 +164,13 @@ ArenaBenchRun runOnce(Engine& engine, const ArenaBenchConfig& cfg, bool& plannin
   uint64_t rays = 0;
   const uint64_t alloc0 = allocationCounter ? allocationCounter() : 0;
   auto t0 = std::chrono::steady_clock::now();
+  measuringFrames = true;
   for (long i = 0; i < cfg.frames; ++i, ++frame) {
     drivePlanner(engine, cfg, a, frame);
     engine.runFrame(cfg.frameDt);
     rays += rayHitsNow(a);
   }
+  measuringFrames = false;
   auto t1 = std::chrono::steady_clock::now();
   if (allocationCounter) run.allocationsPerFrame = double(allocationCounter() - alloc0) / double(std::max(1L, cfg.frames));
   run.usPerFrame = std::chrono::duration<double, std::micro>(t1 - t0).count() / double(std::max(1L, cfg.frames));

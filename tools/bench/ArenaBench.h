@@ -45,6 +45,8 @@ struct ArenaBenchResult {
 
 // Set by a benchmark program that counts heap allocations (operator new); read around the measured frames.
 inline uint64_t (*allocationCounter)() = nullptr;
+// True while the measured frames run (an allocation tracer reports only those).
+inline bool measuringFrames = false;
 
 ArenaBenchResult runArenaBench(Engine& engine, const ArenaBenchConfig& config);
 void printArenaBench(const ArenaBenchConfig& config, const ArenaBenchResult& result);

@@ -190,8 +190,11 @@ void PhysicsModule::dispatch(const ContactReport& r) {
   info.normal = r.normal;
   info.isTrigger = r.isTrigger;
   auto deliver = [&](Entity& e) {
-    auto comps = e.components();  // a handler may add components
-    for (auto& c : comps) {
+    // By index, without a copy: a handler may add components (appended, and left for the next
+    // contact); removal waits for the safe point, so the slots seen here stay put.
+    const size_t n = e.components().size();
+    for (size_t i = 0; i < n && i < e.components().size(); ++i) {
+      Component* c = e.components()[i].get();
       if (!c->isActiveAndEnabled()) continue;
       if (info.isTrigger) c->onTriggerEnter(info);
       else c->onContactEnter(info);

@@ -184,10 +184,14 @@ void SingleAnimationHandler::onDestroy() {
 // ---------------------------------------------------------------- world sprite handler
 
 void SingleSpriteAnimationHandler::SwapToState(State state) {
-  loopSub_.reset();
   currentIndex = 0;
   currentState = state;
-  if (auto* s = settingsOf(state)) {
+  auto* s = settingsOf(state);
+  // A looping state swapped to itself (idle after idle) keeps its link: no unlink and relink every loop.
+  if (s && s == loopSettings_ && loopSub_.active()) return;
+  loopSub_.reset();
+  loopSettings_ = s;
+  if (s) {
     Handle<SingleSpriteAnimationHandler> self(this);
     loopSub_ = s->OnFinishedLoop.add([self] {
       auto* h = self.get();

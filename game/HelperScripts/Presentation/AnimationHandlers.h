@@ -75,6 +75,7 @@ class AnimationPhases {
  protected:
   std::shared_ptr<AnimationSettings> copies_[3];
   Subscription loopSub_;
+  const void* loopSettings_ = nullptr;  // the settings loopSub_ listens to
   Subscription outroEndSub_;
 };
 

@@ -9,7 +9,13 @@ namespace dl {
 
 std::vector<Vec2> BorderLineHandler::GetLinePoints(Entity* holder) const {
   std::vector<Vec2> out;
-  if (!holder) return out;
+  GetLinePoints(holder, out);
+  return out;
+}
+
+void BorderLineHandler::GetLinePoints(Entity* holder, std::vector<Vec2>& out) const {
+  out.clear();
+  if (!holder) return;
   Camera2D* cam = worldCamera.get() ? worldCamera.get() : Camera2D::main();
   for (Entity* child : holder->children()) {
     if (child->isDestroyed()) continue;
@@ -20,7 +26,6 @@ std::vector<Vec2> BorderLineHandler::GetLinePoints(Entity* holder) const {
     }
     out.push_back(cam ? cam->screenToWorld(screen) : screen);
   }
-  return out;
 }
 
 DL_REGISTER_TYPE(BorderLineHandler, Component) {

@@ -23,6 +23,7 @@ class BorderLineHandler : public Component {
   // with a RectTransform is read at the centre of its drawn rectangle; any other at its position, read as
   // window pixels (top-left origin).
   std::vector<Vec2> GetLinePoints(Entity* pointsHolder) const;
+  void GetLinePoints(Entity* pointsHolder, std::vector<Vec2>& out) const;  // into a reused buffer
 };
 
 }  // namespace dl

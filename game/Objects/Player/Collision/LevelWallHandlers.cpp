@@ -19,12 +19,14 @@ void LevelWallHandlers::MoveBorderLine() {
   BorderLineHandler* border = borderLineHandler.get();
   EdgeCollider2D* edge = edgeCol.get();
   if (!border || !edge) return;
-  std::vector<Vec2> pts = border->GetLinePoints(border->topLineHolder.get());
+  // Every frame: the points go through a reused buffer and the shape is rebuilt only when they moved.
+  std::vector<Vec2>& pts = scratch_;
+  border->GetLinePoints(border->topLineHolder.get(), pts);
   if (pts.size() < 2) return;  // an edge needs two points; keep the last good line
   // The line is in world space; the collider's points are in its entity's space.
   for (Vec2& p : pts) p = edge->entity().inverseTransformPoint({p.x, p.y, 0}).xy();
-  if (pts == edge->points) return;  // rebuilding the shape only when the layout moved
-  edge->setPoints(std::move(pts));
+  if (pts == edge->points) return;
+  edge->setPoints(pts);
 }
 
 DL_REGISTER_TYPE(LevelWallHandlers, Component) {

@@ -1,7 +1,10 @@
 #pragma once
 // Keeps the arena's top wall (an edge collider) on the top edge of the screen layout, every frame.
 #include "engine/core/Component.h"
+#include <vector>
+
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 namespace dl {
 
@@ -21,6 +24,9 @@ class LevelWallHandlers : public Component {
  protected:
   void onCreate() override;
   void update() override { MoveBorderLine(); }
+
+ private:
+  std::vector<Vec2> scratch_;
 };
 
 }  // namespace dl
