@@ -31,4 +31,11 @@ const Time& Component::time() const { return Engine::current().time(); }
 
 void Component::destroy() { Engine::current().destroy(*this); }
 
+void Component::setUpdating(bool on) {
+  const uint8_t before = sleepHooks_;
+  sleepHooks_ = on ? uint8_t(sleepHooks_ & ~kSkipUpdate) : uint8_t(sleepHooks_ | kSkipUpdate);
+  if (sleepHooks_ != before && live_)
+    if (Engine* e = Engine::currentOrNull()) e->hooksChanged();
+}
+
 }  // namespace dl

@@ -42,6 +42,12 @@ class Component : public Object {
 
   void destroy();  // destroys this component (deferred to the frame's safe point)
 
+  // Turns the per-frame update() off and on (on by default). A component with nothing to do for a
+  // while (an emitter with no particles, a timer that ran out) turns it off and back on when work
+  // comes, so the frame loop does not visit it meanwhile.
+  void setUpdating(bool on);
+  bool isUpdating() const { return !(sleepHooks_ & kSkipUpdate); }
+
  protected:
   // Lifecycle hooks.
   virtual void onCreate() {}   // once, when the entity first becomes active in a scene
@@ -69,6 +75,7 @@ class Component : public Object {
   bool live_ = false;  // in the engine's update list (enabled and active)
   static constexpr uint8_t kSkipUpdate = 1, kSkipLateUpdate = 2, kSkipFixedUpdate = 4;
   uint8_t skipHooks_ = 0;  // per-frame hooks this component's class does not override
+  uint8_t sleepHooks_ = 0;  // per-frame hooks turned off for now (setUpdating)
   int slot_ = -1;      // position in the engine's update list
 };
 

@@ -111,12 +111,12 @@ void Engine::forEachLive(void (Component::*hook)(), const char* what, uint8_t sk
   if (hotVersion_[k] != liveVersion_) {
     hot.clear();
     for (size_t i = 0; i < live_.size(); ++i)
-      if (live_[i] && !(live_[i]->skipHooks_ & skipBit)) hot.push_back(static_cast<uint32_t>(i));
+      if (live_[i] && !((live_[i]->skipHooks_ | live_[i]->sleepHooks_) & skipBit)) hot.push_back(static_cast<uint32_t>(i));
     hotVersion_[k] = liveVersion_;
   }
   for (size_t j = 0; j < hot.size(); ++j) {
     Component* c = live_[hot[j]];
-    if (!c || !c->started_ || c->destroyed_ || (c->skipHooks_ & skipBit)) continue;
+    if (!c || !c->started_ || c->destroyed_ || ((c->skipHooks_ | c->sleepHooks_) & skipBit)) continue;
     callHook(*c, hook, what);
     if (c->skipHooks_ & skipBit) hotVersion_[k] = ~uint64_t{0};  // the class has no such hook: drop it next pass
   }

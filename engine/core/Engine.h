@@ -56,6 +56,8 @@ class Engine {
 
   // --- frame loop
   void runFrame(float unscaledDt);
+  // A component turned one of its per-frame hooks off or on (Component::setUpdating).
+  void hooksChanged() { ++liveVersion_; }
   const Time& time() const { return time_; }
   Time& mutableTime() { return time_; }
   void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }

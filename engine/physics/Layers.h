@@ -26,6 +26,7 @@ class LayerTable {
 
   void setLayersCollide(int a, int b, bool collide);
   bool layersCollide(int a, int b) const;
+  bool layersCollideUnchecked(int a, int b) const { return (matrix_[a] >> b) & 1u; }  // 0 <= a, b < 32
   // The layers that layer `a` collides with.
   LayerMask collisionMask(int a) const;
 

@@ -103,16 +103,26 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     return s.alive && s.generation == id.generation ? &s : nullptr;
   }
   const ColliderSlot* collider(ColliderId id) const { return const_cast<Impl*>(this)->collider(id); }
-  static uint32_t colliderIndex(const b2Fixture* f) { return static_cast<uint32_t>(const_cast<b2Fixture*>(f)->GetUserData().pointer - 1); }
+  // A fixture's user data carries its collider slot (low 32 bits, plus one) and, for the pair filter
+  // that Box2D calls for every new broad-phase pair, the collider's layer and enabled flag, so the
+  // filter reads no collider record.
+  static constexpr int kLayerShift = 40;
+  static constexpr uintptr_t kEnabledBit = uintptr_t{1} << 47;
+  static uint32_t colliderIndex(const b2Fixture* f) {
+    return static_cast<uint32_t>((const_cast<b2Fixture*>(f)->GetUserData().pointer & 0xffffffffu) - 1);
+  }
+  static uintptr_t fixtureTag(uint32_t index, const ColliderSlot& c) {
+    return (uintptr_t{index} + 1) | (uintptr_t(c.layer & 31) << kLayerShift) | (c.enabled ? kEnabledBit : 0);
+  }
   BodyId bodyIdOf(uint32_t index) const { return {index, bodies[index].generation}; }
   ColliderId colliderIdOf(uint32_t index) const { return {index, colliders[index].generation}; }
   bool locked() const { return stepping || world.IsLocked(); }
 
   // --- Box2D callbacks -------------------------------------------------------------------------
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-    const ColliderSlot& ca = colliders[colliderIndex(a)];
-    const ColliderSlot& cb = colliders[colliderIndex(b)];
-    return ca.enabled && cb.enabled && layers.layersCollide(ca.layer, cb.layer);
+    const uintptr_t ta = a->GetUserData().pointer, tb = b->GetUserData().pointer;
+    if (!(ta & tb & kEnabledBit)) return false;
+    return layers.layersCollideUnchecked(int(ta >> kLayerShift) & 31, int(tb >> kLayerShift) & 31);
   }
   // The world never resolves collisions: every body is placed by the game.
   void PreSolve(b2Contact* contact, const b2Manifold*) override { contact->SetEnabled(false); }
@@ -284,7 +294,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
       fd.shape = s;
       fd.isSensor = desc.isTrigger;
       fd.density = 0;
-      fd.userData.pointer = index + 1;
+      fd.userData.pointer = fixtureTag(index, c);
       c.fixtures.push_back(b->body->CreateFixture(&fd));
     }
     ColliderId cid{index, c.generation};
@@ -293,7 +303,11 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   }
 
   void refilter(const ColliderSlot& c) {
-    for (b2Fixture* f : c.fixtures) f->Refilter();
+    const uint32_t index = static_cast<uint32_t>(&c - colliders.data());
+    for (b2Fixture* f : c.fixtures) {
+      f->GetUserData().pointer = fixtureTag(index, c);
+      f->Refilter();
+    }
   }
 
   // --- queries ---------------------------------------------------------------------------------

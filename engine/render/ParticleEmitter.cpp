@@ -68,6 +68,7 @@ float ParticleEmitter::random01() {
 
 void ParticleEmitter::Play() {
   reserve();
+  setUpdating(true);
   playing_ = true;
   emitting_ = true;
   elapsed_ = 0;
@@ -84,6 +85,7 @@ void ParticleEmitter::Clear() { particles_.clear(); }
 
 void ParticleEmitter::Emit(int count) {
   reserve();
+  setUpdating(true);
   const Entity* e = entityPtr();
   Vec2 origin = e ? e->position().xy() : Vec2{};
   float up = e ? e->rotation() + 90.0f : 90.0f;
@@ -103,7 +105,11 @@ void ParticleEmitter::Emit(int count) {
   }
 }
 
-void ParticleEmitter::update() { simulate(useUnscaledTime ? time().unscaledDeltaTime : time().deltaTime); }
+void ParticleEmitter::update() {
+  simulate(useUnscaledTime ? time().unscaledDeltaTime : time().deltaTime);
+  // Idle (stopped, every particle gone): off the frame loop until the next Play or Emit.
+  if (!playing_ && particles_.empty()) setUpdating(false);
+}
 
 void ParticleEmitter::simulate(float dt) {
   if (dt <= 0) return;

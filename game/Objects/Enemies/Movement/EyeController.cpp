@@ -15,8 +15,16 @@ void EyeController::LookInDirection(Vec3 dir) {
 }
 
 void EyeController::lateUpdate() {
-  currentAngle = lerpAngleDegrees(currentAngle, lookAngle, lookSpeed);
-  entity().setRotation(currentAngle);
+  const float next = lerpAngleDegrees(currentAngle, lookAngle, lookSpeed);
+  Entity& e = entity();
+  const float parentRot = e.parent() ? e.parent()->rotation() : 0;
+  // Settled eyes on a body that did not turn: nothing to write (most enemies, most frames).
+  if (placed_ && next == currentAngle && parentRot == placedParentRot_ && e.localRotation() == placedLocal_) return;
+  currentAngle = next;
+  placedLocal_ = currentAngle - parentRot;
+  e.setLocalRotation(placedLocal_);  // the world rotation currentAngle
+  placedParentRot_ = parentRot;
+  placed_ = true;
 }
 
 DL_REGISTER_TYPE(EyeController, Component) {

@@ -17,6 +17,10 @@ class EyeController : public Component {
 
  protected:
   void lateUpdate() override;
+
+ private:
+  bool placed_ = false;
+  float placedParentRot_ = 0, placedLocal_ = 0;
 };
 
 }  // namespace dl

@@ -50,6 +50,7 @@ void DeathController::OnLoseLife() {
   if (invic) return;
   if (!livesVar) onCreate();
   invicTimer = invicibilityTimer;
+  setUpdating(true);  // the frame update runs the invincibility timer
   // Lives never go below 0: a unit already out of lives stays at 0 (the hearts display counts from it).
   livesVar->SetValue(std::max(livesVar->value - 1, 0));
   if (livesVar->value <= 0) announce(nullptr, false);
@@ -81,7 +82,10 @@ void DeathController::announce(Entity* killedBy, bool withPayload) {
 }
 
 void DeathController::update() {
-  if (invicTimer <= 0) return;
+  if (invicTimer <= 0) {
+    setUpdating(false);  // nothing to count down until the next lost life
+    return;
+  }
   invicTimer -= time().deltaTime;
   if (invicTimer <= 0) invic = false;
 }
