@@ -165,12 +165,14 @@ ArenaBenchRun runOnce(Engine& engine, const ArenaBenchConfig& cfg, bool& plannin
   const uint64_t alloc0 = allocationCounter ? allocationCounter() : 0;
   auto t0 = std::chrono::steady_clock::now();
   measuringFrames = true;
+  const double fixed0 = engine.time().fixedTime;
   for (long i = 0; i < cfg.frames; ++i, ++frame) {
     drivePlanner(engine, cfg, a, frame);
     engine.runFrame(cfg.frameDt);
     rays += rayHitsNow(a);
   }
   measuringFrames = false;
+  run.stepsPerFrame = (engine.time().fixedTime - fixed0) / cfg.physicsStep / double(std::max(1L, cfg.frames));
   auto t1 = std::chrono::steady_clock::now();
   if (allocationCounter) run.allocationsPerFrame = double(allocationCounter() - alloc0) / double(std::max(1L, cfg.frames));
   run.usPerFrame = std::chrono::duration<double, std::micro>(t1 - t0).count() / double(std::max(1L, cfg.frames));
@@ -214,6 +216,7 @@ void printArenaBench(const ArenaBenchConfig& cfg, const ArenaBenchResult& r) {
     std::printf("  run %zu: %.2f us/frame, wall contacts %llu, ray hits %llu", i + 1, run.usPerFrame,
                 static_cast<unsigned long long>(run.wallContacts), static_cast<unsigned long long>(run.rayHits));
     if (run.allocationsPerFrame >= 0) std::printf(", allocations/frame %.2f", run.allocationsPerFrame);
+    std::printf(", physics steps/frame %.3f", run.stepsPerFrame);
     std::printf("\n");
   }
   std::printf("  us/frame: min %.2f, median %.2f\n", r.minUs, r.medianUs);

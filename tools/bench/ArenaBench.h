@@ -34,6 +34,7 @@ struct ArenaBenchRun {
   uint64_t wallContacts = 0;  // enemy-wall contacts begun during the measured frames
   uint64_t rayHits = 0;       // wall contacts of the reflected dashes, summed over the measured frames
   double allocationsPerFrame = -1;  // when an allocation counter is installed
+  double stepsPerFrame = 0;         // physics steps per measured frame
 };
 
 struct ArenaBenchResult {
