@@ -8,6 +8,7 @@
 #include "game/HelperScripts/Values/PlayerPrefVariables.h"
 #include "game/Objects/Enemies/Death/WorldLabel.h"
 #include "game/Objects/Progression/Currency/CoinManager.h"
+#include "game/Objects/Player/PlayerLineDragPathing.h"
 #include "game/Objects/RoundFlow/GameManager.h"
 #include "game/Objects/WaveSystem/LevelLoader.h"
 #include "engine/ui/Label.h"
@@ -163,6 +164,23 @@ TEST_F(ArenaRound, OneRunThroughThreeEnemiesBuildsAComboAndEarnsAnExtraStep) {
   for (Entity* c : scoring->children())
     if (auto* label = c->getComponent<WorldLabel>(); label && c->activeSelf()) x3 = x3 || label->text == "X3";
   EXPECT_TRUE(x3);
+  // The extra step is stamina for one more dash in this planning phase, on top of the refill.
+  auto* planner = find("Player")->getComponent<PlayerLineDragPathing>();
+  ASSERT_NE(planner, nullptr);
+  const float base = planner->PlayerStamina();
+  frames(1);
+  EXPECT_NEAR(get<FloatVariable>("RemainingStamina")->value, base * 1.35f, 1e-3f);
+  EXPECT_NEAR(get<FloatVariable>("LiveStamina")->value, base * 1.35f, 1e-3f);
+  bool notice = false;
+  for (Entity* root : engine.scene("Round")->roots())
+    if (auto* label = root->getComponent<WorldLabel>(); label && root->name() == "ExtraStepNotice")
+      notice = notice || label->text == "+1 DASH";
+  EXPECT_TRUE(notice) << "a notice rises from the creature";
+  // A run with no combo earns nothing: the next planning phase starts from the plain stamina.
+  dashUp(2, {});
+  EXPECT_FLOAT_EQ(get<FloatVariable>("NmbrOfExtraSteps")->value, 0);
+  frames(1);
+  EXPECT_NEAR(get<FloatVariable>("RemainingStamina")->value, base, 1e-3f);
 }
 
 struct EndCase {

@@ -96,6 +96,12 @@ void PlayerLineDragPathing::resetStamina() {
   setLive(stamina);
 }
 
+void PlayerLineDragPathing::GrantExtraStamina(float amount) {
+  if (!(amount > 0)) return;
+  setRemaining(remaining() + amount);
+  setLive(remaining());
+}
+
 bool PlayerLineDragPathing::IsPathDone() const { return currentStepPosition >= int(stepPositions.size()); }
 
 // ------------------------------------------------------------------ reflected dash
@@ -364,6 +370,7 @@ DL_REGISTER_TYPE(PlayerLineDragPathing, Component) {
   t.method("UndoLastStep", &P::UndoLastStep);
   t.method("LaunchMovement", &P::LaunchMovement);
   t.method("ResetPathing", &P::ResetPathing);
+  t.method("GrantExtraStamina", &P::GrantExtraStamina);
 }
 
 }  // namespace dl

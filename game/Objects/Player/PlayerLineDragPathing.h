@@ -107,6 +107,9 @@ class PlayerLineDragPathing : public Component, public IPlayerPathing {
   ReflectedDash CalculateIntermediateEndpoint(const StepPosition& pos, Vec3 dir);
   void CalculateIntermediateEndpoint(const StepPosition& pos, Vec3 dir, ReflectedDash& out);
   LayerMask resolvedObstacleMask();
+  // Adds stamina to the planning phase in progress (an extra dash step earned by a combo); the next
+  // planning phase starts from the creature's stamina again.
+  void GrantExtraStamina(float amount);
 
   // Called with the clip each time a dash starts running (after it was handed to the sound player).
   CallbackList<AbstractAudioHolder*> onDashSound;
