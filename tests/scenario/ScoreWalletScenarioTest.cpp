@@ -26,11 +26,10 @@ constexpr const char* kAssets = R"([
   {"type": "CoinManager", "name": "SWS_Wallet", "currentRoundCollectedCoins": "@SWS_RoundBits", "collectedCoins": "@SWS_Bits"}])";
 
 constexpr const char* kRound = R"({"entities": [
-  {"name": "Wallet", "components": [{"type": "CoinManagerLink", "coinManager": "@SWS_Wallet"}]},
   {"name": "Coin", "tag": "Enemy", "components": [
     {"type": "Rigidbody2D", "bodyType": "Moved"}, {"type": "CircleCollider2D", "radius": 0.3},
     {"type": "DeathController"},
-    {"type": "CoinEnemyMovementController", "coinValue": "@SWS_CoinValue", "coinManager": "Wallet:CoinManagerLink",
+    {"type": "CoinEnemyMovementController", "coinValue": "@SWS_CoinValue", "coinManager": "@SWS_Wallet",
      "planningMovementSpeedMultiplier": "@SWS_Ratio", "directionSetter": "./Direction"}],
    "children": [{"name": "Direction", "position": [1, 0, 0]}]}]})";
 

@@ -8,20 +8,18 @@
 #include "game/Objects/Enemies/Movement/Rotate.h"
 #include "game/Objects/Enemies/Movement/Step90TurnEnemyMovementController.h"
 #include "game/Objects/Enemies/Movement/ZigZagEnemyMovementController.h"
-
-namespace dl {
-// Stands in for the round's wallet: only its collected-coins field matters to the coin carrier.
-class TestCoinManager : public Component {
- public:
-  int currentRoundCollectedCoins = 0;
-};
-DL_REGISTER_TYPE(TestCoinManager, Component) {
-  t.field("currentRoundCollectedCoins", &TestCoinManager::currentRoundCollectedCoins);
-}
-}  // namespace dl
+#include "game/Objects/Progression/Currency/CoinManager.h"
 
 namespace dl::test {
 namespace {
+
+// A wallet of the round: only its round amount matters to the coin carrier.
+struct TestWallet {
+  IntVariable roundCoins;
+  CoinManager manager;
+  TestWallet() { manager.currentRoundCollectedCoins = &roundCoins; }
+  int collected() const { return roundCoins.value; }
+};
 
 class JokerArena : public MoverArena {
  protected:
@@ -128,44 +126,40 @@ class CoinArena : public MoverArena {};
 TEST_F(CoinArena, CreditsItsCoinsOnEveryKindOfDeath) {
   auto value = std::make_shared<IntVariable>();
   value->value = 5;
-  Entity* wallet = scene.createEntity("Wallet");
-  auto* manager = wallet->addComponent<TestCoinManager>();
-  engine.place(*wallet);
+  TestWallet wallet;
   Entity* player = scene.createEntity("Player");
   player->setTag("Player");
   Entity* other = scene.createEntity("Other");
   for (int how = 0; how < 3; ++how) {
     auto* m = enemy<CoinEnemyMovementController>({0, 0}, {1, 0, 0}, [&](CoinEnemyMovementController& c) {
       c.coinValue = value.get();
-      c.coinManager.reset(manager);
+      c.coinManager = &wallet.manager;
     });
     frames(1);
     auto* d = m->getComponent<DeathController>();
-    int before = manager->currentRoundCollectedCoins;
+    int before = wallet.collected();
     if (how == 0) d->OnDeath(player);
     if (how == 1) d->Kill(other);  // whoever killed it
     if (how == 2) d->SelfDestruct();
-    EXPECT_EQ(manager->currentRoundCollectedCoins, before + 5) << how;
+    EXPECT_EQ(wallet.collected(), before + 5) << how;
     m->entity().destroy();
     frames(1);
   }
-  EXPECT_EQ(manager->currentRoundCollectedCoins, 15);
+  EXPECT_EQ(wallet.collected(), 15);
 }
 
 TEST_F(CoinArena, SetUpTwiceStillCreditsOnce) {
   auto value = std::make_shared<IntVariable>();
   value->value = 2;
-  Entity* wallet = scene.createEntity("Wallet");
-  auto* manager = wallet->addComponent<TestCoinManager>();
-  engine.place(*wallet);
+  TestWallet wallet;
   auto* m = enemy<CoinEnemyMovementController>({0, 0}, {1, 0, 0}, [&](CoinEnemyMovementController& c) {
     c.coinValue = value.get();
-    c.coinManager.reset(manager);
+    c.coinManager = &wallet.manager;
   });
   frames(1);
   m->Setup();  // a second set-up keeps one death link
   m->getComponent<DeathController>()->SelfDestruct();
-  EXPECT_EQ(manager->currentRoundCollectedCoins, 2);
+  EXPECT_EQ(wallet.collected(), 2);
 }
 
 TEST_F(CoinArena, AppearTweenGrowsTheEnemyThenMakesItAlive) {

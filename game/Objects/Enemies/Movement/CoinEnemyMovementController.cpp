@@ -1,9 +1,9 @@
 #include "game/Objects/Enemies/Movement/CoinEnemyMovementController.h"
 
 #include "engine/core/Log.h"
-#include "engine/data/LoadContext.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/HelperScripts/Values/IntVariable.h"
+#include "game/Objects/Progression/Currency/CoinManager.h"
 
 namespace dl {
 
@@ -21,8 +21,7 @@ void CoinEnemyMovementController::SetDirection(Vec3) {
 }
 
 void CoinEnemyMovementController::OnDeath() {
-  Component* manager = coinManager.get();
-  if (!manager) {
+  if (!coinManager) {
     log::warn("Could not find CoinManager");
     return;
   }
@@ -30,18 +29,7 @@ void CoinEnemyMovementController::OnDeath() {
     log::warn("{}: no coin value set: no coins credited", entityName());
     return;
   }
-  auto& reg = TypeRegistry::instance();
-  const TypeInfo* type = reg.typeOf(*manager);
-  const FieldInfo* field = type ? reg.findField(*type, kCoinField) : nullptr;
-  if (!field) {
-    log::error("{}: the coin manager has no field {}", entityName(), kCoinField);
-    return;
-  }
-  json current = field->write(*manager);
-  int64_t coins = current.is_number() ? current.get<int64_t>() : 0;
-  LoadContext ctx;
-  ctx.file = "CoinEnemyMovementController";
-  field->read(*manager, json(coins + coinValue->value), ctx, std::string("/") + kCoinField);
+  coinManager->AddTempCoins(coinValue->value);
 }
 
 DL_REGISTER_TYPE(CoinEnemyMovementController, OrdinaryEnemyMovementController) {

@@ -61,20 +61,6 @@ void CoinManager::Init() {
   hasDoubledCoins = false;
 }
 
-// ---------------------------------------------------------------- CoinManagerLink
-
-int CoinManagerLink::roundCoins() const {
-  return coinManager && coinManager->currentRoundCollectedCoins ? coinManager->currentRoundCollectedCoins->value : 0;
-}
-
-void CoinManagerLink::setRoundCoins(int value) {
-  if (!coinManager) {
-    log::warn("CoinManagerLink on {} has no coin manager: {} coins lost", entityName(), value - roundCoins());
-    return;
-  }
-  coinManager->AddTempCoins(value - roundCoins());
-}
-
 // ---------------------------------------------------------------- registry
 
 DL_REGISTER_TYPE(CoinManager, Asset) {
@@ -90,20 +76,6 @@ DL_REGISTER_TYPE(CoinManager, Asset) {
   t.method("Init", &CoinManager::Init);
   t.method("DoubleTempCoins", &CoinManager::DoubleTempCoins);
   t.method("GetFreeCoins", &CoinManager::GetFreeCoins);
-}
-
-DL_REGISTER_TYPE(CoinManagerLink, Component) {
-  t.field("coinManager", &CoinManagerLink::coinManager);
-  // The round amount as a plain number, for writers that only know a component and a field name.
-  FieldInfo f;
-  f.name = "currentRoundCollectedCoins";
-  f.read = [](Object& o, const json& j, LoadContext& ctx, const std::string& path) {
-    int v = 0;
-    FieldCodec<int>::read(v, j, ctx, path);
-    static_cast<CoinManagerLink&>(o).setRoundCoins(v);
-  };
-  f.write = [](const Object& o) { return json(static_cast<const CoinManagerLink&>(o).roundCoins()); };
-  t.info().fields.push_back(std::move(f));
 }
 
 }  // namespace dl

@@ -52,13 +52,4 @@ class CoinManager : public Asset {
   Subscription relay_;
 };
 
-// Lets scene components that credit coins through a component reference (the coin carriers) reach a
-// wallet: its registered field "currentRoundCollectedCoins" reads and writes the wallet's round amount.
-class CoinManagerLink : public Component {
- public:
-  CoinManager* coinManager = nullptr;
-  int roundCoins() const;
-  void setRoundCoins(int value);
-};
-
 }  // namespace dl
