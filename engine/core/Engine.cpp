@@ -271,6 +271,7 @@ void Engine::finishDestruction(Component& c) {
   if (Entity* e = c.entity_) {
     auto& v = e->components_;
     v.erase(std::remove_if(v.begin(), v.end(), [&](auto& p) { return p.get() == &c; }), v.end());
+    e->componentsChanged();
   }
 }
 

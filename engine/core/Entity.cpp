@@ -115,6 +115,7 @@ Vec3 Entity::inverseTransformPoint(Vec3 world) const {
 void Entity::attach(std::shared_ptr<Component> c) {
   c->entity_ = this;
   components_.push_back(c);
+  componentsChanged();
   if (inScene_ && activeInHierarchy()) {
     Component& ref = *components_.back();
     ref.created_ = true;

@@ -12,6 +12,12 @@
 
 namespace dl {
 
+namespace detail {
+template <typename T> struct LookupKey {
+  static constexpr char id = 0;  // its address names T
+};
+}  // namespace detail
+
 class Scene;
 
 class Entity : public Object {
@@ -67,10 +73,23 @@ class Entity : public Object {
   }
   Component* addComponent(std::shared_ptr<Component> c) { Component* raw = c.get(); attach(std::move(c)); return raw; }
   template <typename T> T* getComponent() const {
+    // The same few types are asked of an entity every frame (its rect, its body, its fade group):
+    // the last answers are kept, found or not, until the component list changes.
+    const void* key = &detail::LookupKey<std::remove_cv_t<T>>::id;
+    for (auto& slot : lookup_)
+      if (slot.key == key && (!slot.component || !slot.component->isDestroyed())) return static_cast<T*>(slot.typed);
+    T* found = nullptr;
+    Component* owner = nullptr;
     for (auto& c : components_)
       if (!c->isDestroyed())
-        if (auto* t = componentCast<T>(c.get())) return t;
-    return nullptr;
+        if (auto* t = componentCast<T>(c.get())) {
+          found = t;
+          owner = c.get();
+          break;
+        }
+    LookupSlot& slot = lookup_[lookupNext_++ % kLookupSlots];
+    slot = {key, owner, const_cast<std::remove_cv_t<T>*>(found)};
+    return found;
   }
   template <typename T> std::vector<T*> getComponents() const {
     std::vector<T*> out;
@@ -120,6 +139,16 @@ class Entity : public Object {
   Entity* parent_ = nullptr;
   std::vector<Entity*> children_;
   std::vector<std::shared_ptr<Component>> components_;
+  // Recent getComponent answers (see there); cleared whenever components_ changes.
+  struct LookupSlot {
+    const void* key = nullptr;
+    Component* component = nullptr;  // the answer's component (nullptr: none of that type)
+    void* typed = nullptr;           // the answer as the asked type
+  };
+  static constexpr unsigned kLookupSlots = 4;
+  mutable LookupSlot lookup_[kLookupSlots];
+  mutable uint8_t lookupNext_ = 0;
+  void componentsChanged() { for (auto& s : lookup_) s = {}; }
   Vec3 localPos_;
   float localRot_ = 0;
   Vec3 localScale_{1, 1, 1};

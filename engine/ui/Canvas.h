@@ -67,9 +67,10 @@ class Canvas : public Component {
         f.xform = UiXform::about(rt->pivotPoint(parent.rect), s.x, s.y, e.localRotation()).then(parent.xform);
       }
     }
-    e.forEachComponent<LayoutGroup>([&f](LayoutGroup& g) {
-      if (g.enabled()) g.rebuildIfDirty(f);
-    });
+    if (e.getComponent<LayoutGroup>())
+      e.forEachComponent<LayoutGroup>([&f](LayoutGroup& g) {
+        if (g.enabled()) g.rebuildIfDirty(f);
+      });
     fade = applyFadeGroup(fade, e);
     visit(Node{&e, f, fade});
     const auto& kids = e.children();

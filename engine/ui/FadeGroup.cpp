@@ -8,7 +8,8 @@
 namespace dl {
 
 FadeState applyFadeGroup(FadeState s, const Entity& e) {
-  // Walks the components in place: this runs for every element, every frame.
+  // Runs for every element, every frame: most have no group, and the entity remembers that.
+  if (!e.getComponent<FadeGroup>()) return s;
   for (auto& c : e.components()) {
     if (c->isDestroyed()) continue;
     auto* g = componentCast<const FadeGroup>(c.get());
