@@ -21,6 +21,8 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -69,12 +71,21 @@ class Engine {
     auto m = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *m;
     modules_.push_back(std::move(m));
-    moduleIndex_[std::type_index(typeid(T))] = &ref;
+    for (auto& [type, m2] : moduleIndex_)
+      if (*type == typeid(T)) {
+        m2 = &ref;
+        return ref;
+      }
+    moduleIndex_.emplace_back(&typeid(T), &ref);
     return ref;
   }
   template <typename T> T* module() const {
-    auto it = moduleIndex_.find(std::type_index(typeid(T)));
-    return it == moduleIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    // Asked many times a frame: a handful of modules, matched by type identity.
+    for (auto& [type, m] : moduleIndex_)
+      if (type == &typeid(T)) return static_cast<T*>(m);
+    for (auto& [type, m] : moduleIndex_)
+      if (*type == typeid(T)) return static_cast<T*>(m);
+    return nullptr;
   }
 
   // --- scenes
@@ -168,7 +179,7 @@ class Engine {
   bool quit_ = false;
   bool inSafePoint_ = false;
   std::vector<std::unique_ptr<EngineModule>> modules_;
-  std::unordered_map<std::type_index, EngineModule*> moduleIndex_;
+  std::vector<std::pair<const std::type_info*, EngineModule*>> moduleIndex_;
   SceneSource* source_ = nullptr;
   std::vector<std::string> buildList_;
   std::vector<std::unique_ptr<Scene>> scenes_;

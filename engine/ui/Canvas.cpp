@@ -19,7 +19,17 @@ float Canvas::scaleFor(Vec2 screen, Vec2 ref, float match) {
 }
 
 Vec2 Canvas::screenSize() const { return {static_cast<float>(UiScreen::width()), static_cast<float>(UiScreen::height())}; }
-float Canvas::scaleFactor() const { return scaleFor(screenSize(), referenceResolution, matchWidthOrHeight); }
+float Canvas::scaleFactor() const {
+  // Asked for every point converted and every walk: two logarithms and an exponential, once per change.
+  const Vec2 screen = screenSize();
+  if (!(screen == scaleScreen_ && referenceResolution == scaleReference_ && matchWidthOrHeight == scaleMatch_)) {
+    scale_ = scaleFor(screen, referenceResolution, matchWidthOrHeight);
+    scaleScreen_ = screen;
+    scaleReference_ = referenceResolution;
+    scaleMatch_ = matchWidthOrHeight;
+  }
+  return scale_;
+}
 
 RectF Canvas::rootRect() const {
   float s = scaleFactor();

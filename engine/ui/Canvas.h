@@ -77,6 +77,8 @@ class Canvas : public Component {
     for (size_t i = 0; i < kids.size(); ++i) walkFrom(*kids[i], f, fade, visit);
   }
   int passId_ = 0;
+  mutable Vec2 scaleScreen_{-1, -1}, scaleReference_;
+  mutable float scaleMatch_ = -1, scale_ = 1;
 };
 
 }  // namespace dl
