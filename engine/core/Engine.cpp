@@ -229,6 +229,7 @@ void Engine::compactLive() {
 // ---------------------------------------------------------------- destruction
 
 void Engine::markDestroyed(Entity& e) {
+  Entity::structureChanged();
   forSubtree(e, [this](Entity& x) {
     x.destroyed_ = true;
     for (auto& c : x.components_) {
@@ -247,6 +248,7 @@ void Engine::destroy(Entity& e) {
 void Engine::destroy(Component& c) {
   if (c.destroyed_) return;
   c.destroyed_ = true;
+  Entity::structureChanged();
   routines_.stopOwnedBy(&c);
   if (auto self = c.weak_from_this().lock()) destroyQueue_.push_back(std::move(self));
 }

@@ -16,6 +16,7 @@ bool Entity::activeInHierarchy() const {
 
 void Entity::setActive(bool on) {
   if (on == activeSelf_) return;
+  structureChanged();
   if (!inScene_ || destroyed_) { activeSelf_ = on; return; }
   bool was = activeInHierarchy();
   activeSelf_ = on;
@@ -35,6 +36,7 @@ void Entity::setParent(Entity* parent, bool keepWorldPosition) {
   if (parent_) parent_->removeChild(this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  structureChanged();
   // A child lives in its parent's scene: it goes with it when that scene is unloaded.
   if (parent_ && parent_->scene_ && parent_->scene_ != scene_) Scene::adopt(*parent_->scene_, *this);
   if (keepWorldPosition) {
@@ -54,6 +56,7 @@ void Entity::setParent(Entity* parent, bool keepWorldPosition) {
 
 void Entity::removeChild(Entity* c) {
   children_.erase(std::remove(children_.begin(), children_.end(), c), children_.end());
+  structureChanged();
 }
 
 Entity* Entity::findChild(const std::string& path) const {

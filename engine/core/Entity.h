@@ -125,6 +125,11 @@ class Entity : public Object {
 
   void destroy();  // deferred to the frame's safe point, with every child
 
+  // Bumped whenever any entity anywhere changes its active flag, parent, children or component list,
+  // or is marked destroyed: lets views of a hierarchy (the UI canvas) keep a flattened copy until then.
+  static uint64_t structureVersion() { return structureVersion_; }
+  static void structureChanged() { ++structureVersion_; }
+
  private:
   friend class Engine;
   friend class Scene;
@@ -148,7 +153,11 @@ class Entity : public Object {
   static constexpr unsigned kLookupSlots = 4;
   mutable LookupSlot lookup_[kLookupSlots];
   mutable uint8_t lookupNext_ = 0;
-  void componentsChanged() { for (auto& s : lookup_) s = {}; }
+  void componentsChanged() {
+    for (auto& s : lookup_) s = {};
+    ++structureVersion_;
+  }
+  static inline uint64_t structureVersion_ = 0;
   Vec3 localPos_;
   float localRot_ = 0;
   Vec3 localScale_{1, 1, 1};

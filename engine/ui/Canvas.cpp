@@ -58,6 +58,20 @@ void layoutFrom(Entity& e) {
 
 void Canvas::layoutNow() { layoutFrom(entity()); }
 
+void Canvas::flatten() {
+  flat_.clear();
+  flattenFrom(entity(), -1);
+  flatVersion_ = Entity::structureVersion();
+}
+
+void Canvas::flattenFrom(Entity& e, int parent) {
+  if (!e.activeSelf() || e.isDestroyed()) return;
+  const int index = static_cast<int>(flat_.size());
+  RectTransform* rt = &e == entityPtr() ? nullptr : e.getComponent<RectTransform>();
+  flat_.push_back(FlatNode{&e, parent, rt, e.getComponent<LayoutGroup>() != nullptr, e.getComponent<FadeGroup>() != nullptr});
+  for (Entity* ch : e.children()) flattenFrom(*ch, index);
+}
+
 void Canvas::draw(Painter& p) {
   if (!isActiveAndEnabled()) return;
   UiScreen::setSize(p.width(), p.height());

@@ -37,19 +37,53 @@ class Canvas : public Component {
 
   // Visits the active subtree in draw order with each entity's frame and fade state, rebuilding the
   // layout groups that need it on the way (a group places its children before they are visited).
-  // Runs for every draw and hit test, so it is one pass, inlined, and allocates nothing.
+  // Runs for every draw and hit test: the subtree is kept flattened (entities in draw order with their
+  // parent's index and the components that shape them) until the hierarchy changes anywhere
+  // (Entity::structureVersion), so a walk is one loop over arrays that allocates nothing.
   struct Node {
     Entity* entity;
     UiFrame frame;
     FadeState fade;
   };
   template <typename Visit> void walk(Visit&& visit) {
+    // A walk started from inside a visit (a drawable that hit-tests) keeps the outer walk's arrays.
+    const bool nested = walking_;
+    if (!nested && (flatVersion_ != Entity::structureVersion() || flat_.empty() || flat_.front().entity != entityPtr()))
+      flatten();
+    struct Guard {
+      bool& flag;
+      bool was;
+      ~Guard() { flag = was; }
+    } guard{walking_, nested};
+    walking_ = true;
     UiFrame root;
     root.rect = rootRect();
     root.valid = true;
     // Groups above the canvas still count (a canvas may sit inside a faded hierarchy).
-    FadeState above = entity().parent() ? fadeStateOf(*entity().parent()) : FadeState{};
-    walkFrom(entity(), root, above, visit);
+    const FadeState above = entity().parent() ? fadeStateOf(*entity().parent()) : FadeState{};
+    const size_t n = flat_.size();
+    frames_.resize(n);
+    fades_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      const FlatNode& node = flat_[i];
+      Entity& e = *node.entity;
+      const UiFrame& parent = node.parent < 0 ? root : frames_[size_t(node.parent)];
+      UiFrame f = parent;
+      if (RectTransform* rt = node.rect) {
+        f.rect = rt->computeRect(parent.rect);
+        const Vec3 s = e.localScale();
+        f.xform = UiXform::about(rt->pivotPoint(parent.rect), s.x, s.y, e.localRotation()).then(parent.xform);
+      }
+      if (node.layout)
+        e.forEachComponent<LayoutGroup>([&f](LayoutGroup& g) {
+          if (g.enabled()) g.rebuildIfDirty(f);
+        });
+      FadeState fade = node.parent < 0 ? above : fades_[size_t(node.parent)];
+      if (node.fadeGroup) fade = applyFadeGroup(fade, e);
+      frames_[i] = f;
+      fades_[i] = fade;
+      visit(Node{&e, f, fade});
+    }
   }
 
  protected:
@@ -57,25 +91,20 @@ class Canvas : public Component {
   void onDisable() override;
 
  private:
-  template <typename Visit> void walkFrom(Entity& e, const UiFrame& parent, FadeState fade, Visit& visit) {
-    if (!e.activeSelf() || e.isDestroyed()) return;
-    UiFrame f = parent;
-    if (&e != entityPtr()) {
-      if (auto* rt = e.getComponent<RectTransform>()) {
-        f.rect = rt->computeRect(parent.rect);
-        Vec3 s = e.localScale();
-        f.xform = UiXform::about(rt->pivotPoint(parent.rect), s.x, s.y, e.localRotation()).then(parent.xform);
-      }
-    }
-    if (e.getComponent<LayoutGroup>())
-      e.forEachComponent<LayoutGroup>([&f](LayoutGroup& g) {
-        if (g.enabled()) g.rebuildIfDirty(f);
-      });
-    fade = applyFadeGroup(fade, e);
-    visit(Node{&e, f, fade});
-    const auto& kids = e.children();
-    for (size_t i = 0; i < kids.size(); ++i) walkFrom(*kids[i], f, fade, visit);
-  }
+  struct FlatNode {
+    Entity* entity;
+    int parent;         // index in flat_, -1 for the canvas itself
+    RectTransform* rect;  // nullptr for the canvas and for entities without one
+    bool layout;        // carries a layout group
+    bool fadeGroup;     // carries a fade group
+  };
+  void flatten();
+  void flattenFrom(Entity& e, int parent);
+  std::vector<FlatNode> flat_;
+  std::vector<UiFrame> frames_;
+  std::vector<FadeState> fades_;
+  uint64_t flatVersion_ = ~uint64_t{0};
+  bool walking_ = false;
   int passId_ = 0;
   mutable Vec2 scaleScreen_{-1, -1}, scaleReference_;
   mutable float scaleMatch_ = -1, scale_ = 1;
