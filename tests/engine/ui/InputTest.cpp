@@ -55,6 +55,32 @@ TEST_F(UiInputTest, NonRaycastImageAndInactiveElementsAreNotHit) {
   EXPECT_TRUE(UiSystem::instance().isOverInteractive({270, 480}));
 }
 
+// Hit tests reuse a flattened copy of the canvas: every change of the hierarchy must reach it.
+TEST_F(UiInputTest, HitTestsFollowHierarchyChanges) {
+  Entity* panel = element("Panel", {0, 0}, {400, 400});
+  start();
+  auto hit = [] { return UiSystem::instance().raycast({270, 480}); };
+  EXPECT_EQ(hit(), nullptr) << "a bare rect is no target";
+  auto* image = panel->addComponent<Image>();
+  EXPECT_EQ(hit(), panel) << "a component added later";
+  Entity* child = element("Child", {0, 0}, {100, 100}, panel);
+  child->addComponent<Image>();
+  engine.place(*child);
+  EXPECT_EQ(hit(), child) << "a child added later, drawn on top";
+  child->setParent(root, false);
+  child->getComponent<RectTransform>()->anchoredPosition = {300, 0};
+  EXPECT_EQ(hit(), panel) << "a child moved elsewhere";
+  child->setParent(panel, false);
+  child->getComponent<RectTransform>()->anchoredPosition = {0, 0};
+  EXPECT_EQ(hit(), child);
+  child->destroy();
+  EXPECT_EQ(hit(), panel) << "marked for destruction: gone at once";
+  engine.runFrame(0.016f);
+  EXPECT_EQ(hit(), panel) << "and after the safe point";
+  image->destroy();
+  EXPECT_EQ(hit(), nullptr);
+}
+
 TEST_F(UiInputTest, ButtonClicksOnReleaseOverTheSameButton) {
   Entity* a = element("A", {-200, 0}, {200, 200});
   a->addComponent<Image>();
