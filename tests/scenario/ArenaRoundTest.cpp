@@ -94,6 +94,7 @@ struct LayoutCase {
   const char* arena;
   size_t blocks;
   size_t spikeStrips;  // the round's own two and the arena's extra ones
+  std::vector<const char*> patrols;  // movement kinds an arena adds once the countdown is over
 };
 
 class ArenaLayout : public ArenaRound, public ::testing::WithParamInterface<LayoutCase> {};
@@ -110,14 +111,20 @@ TEST_P(ArenaLayout, EachWorldPlacesItsOwnArenaAndItsFlowStarts) {
   EXPECT_EQ(spikes, GetParam().spikeStrips);
   seconds(1);
   EXPECT_FALSE(enemies().empty());
+  for (const char* kind : GetParam().patrols) {
+    bool found = false;
+    for (Entity* e : enemies()) found = found || e->name() == kind;
+    EXPECT_TRUE(found) << kind << " patrols the arena";
+  }
   for (Entity* e : enemies())
     for (Entity* b : engine.findAllWithTag("Block"))
       EXPECT_GT((e->position() - b->position()).length(), 0.5f) << "an enemy spawned inside a block";
 }
 
 INSTANTIATE_TEST_SUITE_P(ArenaRound, ArenaLayout,
-                         ::testing::Values(LayoutCase{1, "Arena1", 0, 2}, LayoutCase{2, "Arena2", 2, 3},
-                                           LayoutCase{3, "Arena3", 3, 4}),
+                         ::testing::Values(LayoutCase{1, "Arena1", 0, 2, {}},
+                                           LayoutCase{2, "Arena2", 2, 3, {"ZigZagEnemy", "QuarterTurnEnemy"}},
+                                           LayoutCase{3, "Arena3", 3, 4, {"SeekingEnemy", "DashEnemy"}}),
                          [](const auto& info) { return std::string(info.param.arena); });
 
 TEST_F(ArenaRound, DashThroughAnEnemyKillsItScoresItAndPopsItsPoints) {
