@@ -22,6 +22,11 @@ class Scene;
 
 class Entity : public Object {
  public:
+  Entity() = default;
+  // Entities are made by scenes and templates, never copied: a copy would share children and components.
+  Entity(const Entity&) = delete;
+  Entity& operator=(const Entity&) = delete;
+
   // --- identity
   const std::string& tag() const { return tag_; }
   void setTag(std::string t) { tag_ = std::move(t); }
