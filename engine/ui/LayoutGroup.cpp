@@ -23,30 +23,37 @@ std::vector<RectTransform*> LayoutGroup::layoutChildren() const {
   return out;
 }
 
-namespace {
-void mix(uint64_t& h, const void* p, size_t n) {
-  const unsigned char* b = static_cast<const unsigned char*>(p);
-  for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-}
-}  // namespace
-
-uint64_t LayoutGroup::computeSignature() const { return computeSignature(uiFrameOf(entity()).rect); }
-
-uint64_t LayoutGroup::computeSignature(const RectF& r) const {
-  uint64_t h = 1469598103934665603ull;
-  mix(h, &r.w, sizeof r.w);
-  mix(h, &r.h, sizeof r.h);
-  for (auto* ch : entity().children()) {
-    const void* p = ch;
-    mix(h, &p, sizeof p);
-    bool a = ch->activeSelf();
-    mix(h, &a, sizeof a);
+// What a layout depends on, kept from the last rebuild and compared in place on every walk (exact, and
+// without allocating): the group's size and each child's identity, activity, size and pivot.
+void LayoutGroup::takeSnapshot(const RectF& own) {
+  snapshot_.w = own.w;
+  snapshot_.h = own.h;
+  snapshot_.children.clear();
+  for (const Entity* ch : entity().children()) {
+    ChildSnapshot c{ch, ch->activeSelf(), false, {}, {}};
     if (auto* rt = ch->getComponent<RectTransform>()) {
-      mix(h, &rt->sizeDelta, sizeof rt->sizeDelta);
-      mix(h, &rt->pivot, sizeof rt->pivot);
+      c.hasRect = true;
+      c.size = rt->sizeDelta;
+      c.pivot = rt->pivot;
     }
+    snapshot_.children.push_back(c);
   }
-  return h | 1;  // 0 means dirty
+  dirty_ = false;
+}
+
+bool LayoutGroup::changedSince(const RectF& own) const {
+  if (dirty_ || own.w != snapshot_.w || own.h != snapshot_.h) return true;
+  const auto& kids = entity().children();
+  if (kids.size() != snapshot_.children.size()) return true;
+  for (size_t i = 0; i < kids.size(); ++i) {
+    const ChildSnapshot& c = snapshot_.children[i];
+    const Entity* ch = kids[i];
+    if (ch != c.entity || ch->activeSelf() != c.active) return true;
+    auto* rt = ch->getComponent<RectTransform>();
+    if ((rt != nullptr) != c.hasRect) return true;
+    if (rt && (!(rt->sizeDelta == c.size) || !(rt->pivot == c.pivot))) return true;
+  }
+  return false;
 }
 
 void LayoutGroup::rebuild() { rebuild(uiFrameOf(entity())); }
@@ -56,13 +63,13 @@ void LayoutGroup::rebuild(const UiFrame& f) {
   RectF inner{f.rect.x + padding.left, f.rect.y + padding.bottom, f.rect.w - padding.left - padding.right,
               f.rect.h - padding.top - padding.bottom};
   arrange(f.rect, inner, layoutChildren());
-  signature_ = computeSignature(f.rect);
+  takeSnapshot(f.rect);
 }
 
 void LayoutGroup::rebuildIfDirty() { rebuildIfDirty(uiFrameOf(entity())); }
 
 void LayoutGroup::rebuildIfDirty(const UiFrame& own) {
-  if (signature_ == 0 || signature_ != computeSignature(own.rect)) rebuild(own);
+  if (changedSince(own.rect)) rebuild(own);
 }
 
 void LayoutGroup::place(RectTransform& c, const RectF& own, float x, float y, float w, float h) {

@@ -28,7 +28,7 @@ class LayoutGroup : public Component {
 
   void rebuild();
   void rebuild(const UiFrame& own);  // own: this entity's frame, when the caller has it
-  void setDirty() { signature_ = 0; }
+  void setDirty() { dirty_ = true; }
   void rebuildIfDirty();
   void rebuildIfDirty(const UiFrame& own);
 
@@ -39,9 +39,19 @@ class LayoutGroup : public Component {
   static void place(RectTransform& child, const RectF& own, float xFromLeft, float yFromTop, float w, float h);
 
  private:
-  uint64_t computeSignature() const;
-  uint64_t computeSignature(const RectF& ownRect) const;
-  uint64_t signature_ = 0;
+  struct ChildSnapshot {
+    const Entity* entity;
+    bool active, hasRect;
+    Vec2 size, pivot;
+  };
+  struct Snapshot {
+    float w = 0, h = 0;
+    std::vector<ChildSnapshot> children;
+  };
+  void takeSnapshot(const RectF& own);
+  bool changedSince(const RectF& own) const;
+  Snapshot snapshot_;
+  bool dirty_ = true;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {

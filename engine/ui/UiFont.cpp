@@ -15,6 +15,11 @@ struct FontState {
   std::map<int, TTF_Font*> fonts;
   bool failed = false;  // the file could not be opened: stop trying
   bool ttfInit = false;
+  // Programs that never call closeAll (tests, tools) still release their fonts at exit.
+  ~FontState() {
+    if (TTF_WasInit())
+      for (auto& [px, f] : fonts) TTF_CloseFont(f);
+  }
 };
 FontState& state() {
   static FontState s;

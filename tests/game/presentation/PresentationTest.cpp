@@ -283,9 +283,10 @@ TEST_F(PresentationTest, ASecondToastSpawnerRemovesItself) {
   Entity* b = scene.createEntity("SpawnerB");
   b->addComponent<ToastPopUpSpawner>();
   engine.place(*b);
+  Handle<Entity> second(b);
   run(kDt);
   EXPECT_EQ(ToastPopUpSpawner::instance(), first);
-  EXPECT_TRUE(b->isDestroyed());
+  EXPECT_EQ(second.get(), nullptr) << "the second spawner destroys its entity";
   EXPECT_EQ(first->Instantiate("x", ToastPopUpSpawner::eToastType::RED), nullptr);  // no template: logged
   a->destroy();
   run(kDt);
@@ -306,8 +307,9 @@ TEST_F(PresentationTest, PopUpAnsweredEarlyEndsTheWaitAtOnce) {
   waiter->startRoutine(wait(popup, &finished));
   EXPECT_TRUE(finished);
   EXPECT_TRUE(popup->response);
+  Handle<Entity> shown(e);
   run(0.2f);
-  EXPECT_TRUE(e->isDestroyed());  // DestroyOnReponse, 0.1 s later
+  EXPECT_EQ(shown.get(), nullptr);  // DestroyOnReponse, 0.1 s later
 }
 
 // ---------------------------------------------------------------- value displays and settings
@@ -334,6 +336,8 @@ TEST_F(PresentationTest, SwitchReadsAnythingButOneAsOff) {
   EXPECT_EQ(events[0].first, "SETTINGS:PresentationMusic");
   EXPECT_EQ(events[1].second, 0);
   setDesignEventSink({});
+  e->destroy();  // before the switch's value goes out of scope: the switch reads it when disabled
+  run(kDt);
 }
 
 TEST_F(PresentationTest, LanguageStepsSendTheEventOnlyOnAWrap) {
