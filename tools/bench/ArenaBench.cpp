@@ -25,6 +25,7 @@
 #include "game/Objects/Player/Collision/DeathController.h"
 #include "game/Objects/Player/PlayerLineDragPathing.h"
 #include "game/Objects/Player/PointerHandler.h"
+#include "game/Objects/WaveSystem/EndlessModeEnemySpawner.h"
 
 namespace dl::bench {
 namespace {
@@ -110,6 +111,18 @@ void spawnEnemies(Engine& engine, const ArenaBenchConfig& cfg, Arena& a) {
   }
 }
 
+// The round's own level flow would add its waves to the N enemies: the bench switches it off and
+// removes what it already placed, so exactly N enemies move.
+void keepOnlyBenchEnemies(Engine& engine, Arena& a) {
+  for (auto* flow : engine.findComponents<EndlessModeEnemySpawner>(true))
+    if (flow->enabled()) flow->setEnabled(false);
+  for (Entity* e : engine.findAllWithTag("Enemy")) {
+    bool ours = false;
+    for (auto& h : a.enemies) ours = ours || h.get() == e;
+    if (!ours && !e->isDestroyed()) e->destroy();
+  }
+}
+
 void makeAlive(Arena& a) {
   for (auto& h : a.enemies)
     if (Entity* e = h.get())
@@ -158,6 +171,7 @@ ArenaBenchRun runOnce(Engine& engine, const ArenaBenchConfig& cfg, bool& plannin
     drivePlanner(engine, cfg, a, frame);
     engine.runFrame(cfg.frameDt);
     if (frame < 2) makeAlive(a);
+    keepOnlyBenchEnemies(engine, a);
   }
   planning = a.planner && a.planner->hasPressedDown && a.planner->isDragging;
   gWallContacts = 0;
