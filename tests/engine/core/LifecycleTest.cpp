@@ -142,4 +142,39 @@ TEST_F(LifecycleTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
   EXPECT_GT(dl::log::tally().errors, errors);
 }
 
+// Sleeps when its work runs out; someone else wakes it (an emitter's Play, a timer's start).
+struct Napper : dl::Component {
+  int updates = 0, work = 0;
+  void update() override {
+    ++updates;
+    if (--work <= 0) setUpdating(false);
+  }
+};
+
+TEST_F(LifecycleTest, AComponentOffTheFrameLoopIsSkippedUntilWokenAndNeighboursGoOn) {
+  dl::Entity* e = scene.createEntity("N");
+  auto* n = e->addComponent<Napper>();
+  n->work = 2;
+  Probe* after = addProbe(scene, "After", j);
+  engine.place(*e);
+  engine.place(after->entity());
+  for (int i = 0; i < 5; ++i) engine.runFrame(0.f);
+  EXPECT_EQ(n->updates, 2) << "asleep after its work";
+  EXPECT_FALSE(n->isUpdating());
+  EXPECT_EQ(only(j, "After.update").size(), 5u);
+  n->work = 1;
+  n->setUpdating(true);
+  engine.runFrame(0.f);
+  EXPECT_EQ(n->updates, 3) << "woken: called from the next pass";
+  // Disabled while asleep and enabled again: still asleep until woken.
+  n->setEnabled(false);
+  n->setEnabled(true);
+  engine.runFrame(0.f);
+  EXPECT_EQ(n->updates, 3);
+  n->work = 1;
+  n->setUpdating(true);
+  engine.runFrame(0.f);
+  EXPECT_EQ(n->updates, 4);
+}
+
 }  // namespace
