@@ -120,3 +120,44 @@ TEST_F(FindTest, EntityLookupsByPath) {
 }
 
 }  // namespace
+
+namespace {
+
+struct OtherValue : dl::Component, IValue {
+  int value() const override { return 9; }
+};
+
+// Lookups remember their answers (and the casts their offsets): the answers must follow every change
+// of the component list, for concrete types and interfaces alike.
+TEST_F(FindTest, ComponentLookupsFollowTheComponentList) {
+  dl::Entity* e = scene.createEntity("E");
+  engine.place(*e);
+  EXPECT_EQ(e->getComponent<IValue>(), nullptr);
+  EXPECT_EQ(e->getComponent<Multi>(), nullptr);
+  auto* m = e->addComponent<Multi>();
+  ASSERT_EQ(e->getComponent<IValue>(), static_cast<IValue*>(m)) << "a remembered miss is forgotten on add";
+  EXPECT_EQ(e->getComponent<IValue>()->value(), 7);
+  EXPECT_EQ(e->getComponent<dl::Component>(), static_cast<dl::Component*>(m));
+  auto* o = e->addComponent<OtherValue>();
+  EXPECT_EQ(e->getComponent<IValue>()->value(), 7) << "the first in order";
+  EXPECT_EQ(e->getComponents<IValue>().size(), 2u);
+  m->destroy();
+  ASSERT_NE(e->getComponent<IValue>(), nullptr) << "a component marked for destruction is passed over at once";
+  EXPECT_EQ(e->getComponent<IValue>()->value(), 9);
+  EXPECT_EQ(e->getComponent<Multi>(), nullptr);
+  engine.runFrame(0.f);
+  EXPECT_EQ(e->getComponent<IValue>(), static_cast<IValue*>(o));
+  EXPECT_EQ(e->getComponent<Other>(), nullptr);
+  // More types asked than the entity remembers: the oldest answers are looked up again.
+  e->addComponent<Other>();
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_NE(e->getComponent<Other>(), nullptr);
+    EXPECT_NE(e->getComponent<OtherValue>(), nullptr);
+    EXPECT_EQ(e->getComponent<Multi>(), nullptr);
+    EXPECT_NE(e->getComponent<IValue>(), nullptr);
+    EXPECT_NE(e->getComponent<dl::Component>(), nullptr);
+    EXPECT_EQ(e->getComponent<Padding>(), nullptr);
+  }
+}
+
+}  // namespace
