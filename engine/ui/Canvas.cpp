@@ -7,6 +7,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UiScreen.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 
 namespace dl {
@@ -60,6 +61,7 @@ void Canvas::layoutNow() { layoutFrom(entity()); }
 
 void Canvas::flatten() {
   flat_.clear();
+  parts_.clear();
   flattenFrom(entity(), -1);
   flatVersion_ = Entity::structureVersion();
 }
@@ -68,8 +70,60 @@ void Canvas::flattenFrom(Entity& e, int parent) {
   if (!e.activeSelf() || e.isDestroyed()) return;
   const int index = static_cast<int>(flat_.size());
   RectTransform* rt = &e == entityPtr() ? nullptr : e.getComponent<RectTransform>();
-  flat_.push_back(FlatNode{&e, parent, rt, e.getComponent<LayoutGroup>() != nullptr, e.getComponent<FadeGroup>() != nullptr});
+  const auto first = static_cast<uint32_t>(parts_.size());
+  for (auto& c : e.components()) {
+    if (c->isDestroyed()) continue;
+    auto* d = componentCast<UiDrawable>(c.get());
+    const bool control = componentCast<Selectable>(c.get()) != nullptr;
+    if (d || control) parts_.push_back(Part{c.get(), d, control});
+  }
+  flat_.push_back(FlatNode{&e, parent, rt, e.getComponent<LayoutGroup>() != nullptr, e.getComponent<FadeGroup>() != nullptr,
+                           first, static_cast<uint32_t>(parts_.size()) - first});
   for (Entity* ch : e.children()) flattenFrom(*ch, index);
+}
+
+void Canvas::computePath(size_t i, const Roots& roots) {
+  if (computed_[i]) return;
+  if (flat_[i].parent >= 0) computePath(size_t(flat_[i].parent), roots);
+  computeNode(i, roots);
+  computed_[i] = 1;
+}
+
+Entity* Canvas::hitTest(Vec2 cp) {
+  if (walking_) {  // asked from inside a walk (a drawable that hit-tests): visit everything instead
+    Entity* hit = nullptr;
+    walk([&](const Node& n) {
+      if (!n.fade.blocksHits || !n.frame.xform.invertible() || !n.frame.rect.contains(n.frame.xform.inverseApply(cp))) return;
+      for (auto& c : n.entity->components()) {
+        if (c->isDestroyed() || !c->enabled()) continue;
+        auto* d = componentCast<UiDrawable>(c.get());
+        if ((d && d->isRaycastTarget()) || componentCast<Selectable>(c.get())) hit = n.entity;
+      }
+    });
+    return hit;
+  }
+  refreshFlat();
+  const Roots roots = rootsNow();
+  const size_t n = flat_.size();
+  frames_.resize(n);
+  fades_.resize(n);
+  computed_.assign(n, 0);
+  Entity* hit = nullptr;
+  for (size_t i = 0; i < n; ++i) {
+    const FlatNode& node = flat_[i];
+    bool target = false;
+    for (uint32_t k = 0; k < node.partCount && !target; ++k) {
+      const Part& part = parts_[node.firstPart + k];
+      if (part.component->isDestroyed() || !part.component->enabled()) continue;
+      target = part.control || (part.drawable && part.drawable->isRaycastTarget());
+    }
+    if (!target) continue;
+    computePath(i, roots);
+    const UiFrame& f = frames_[i];
+    // Later in draw order is on top: the last element under the point wins.
+    if (fades_[i].blocksHits && f.xform.invertible() && f.rect.contains(f.xform.inverseApply(cp))) hit = node.entity;
+  }
+  return hit;
 }
 
 void Canvas::draw(Painter& p) {

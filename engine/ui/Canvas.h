@@ -48,43 +48,28 @@ class Canvas : public Component {
   template <typename Visit> void walk(Visit&& visit) {
     // A walk started from inside a visit (a drawable that hit-tests) keeps the outer walk's arrays.
     const bool nested = walking_;
-    if (!nested && (flatVersion_ != Entity::structureVersion() || flat_.empty() || flat_.front().entity != entityPtr()))
-      flatten();
+    if (!nested) refreshFlat();
     struct Guard {
       bool& flag;
       bool was;
       ~Guard() { flag = was; }
     } guard{walking_, nested};
     walking_ = true;
-    UiFrame root;
-    root.rect = rootRect();
-    root.valid = true;
-    // Groups above the canvas still count (a canvas may sit inside a faded hierarchy).
-    const FadeState above = entity().parent() ? fadeStateOf(*entity().parent()) : FadeState{};
+    const Roots roots = rootsNow();
     const size_t n = flat_.size();
     frames_.resize(n);
     fades_.resize(n);
     for (size_t i = 0; i < n; ++i) {
-      const FlatNode& node = flat_[i];
-      Entity& e = *node.entity;
-      const UiFrame& parent = node.parent < 0 ? root : frames_[size_t(node.parent)];
-      UiFrame f = parent;
-      if (RectTransform* rt = node.rect) {
-        f.rect = rt->computeRect(parent.rect);
-        const Vec3 s = e.localScale();
-        f.xform = UiXform::about(rt->pivotPoint(parent.rect), s.x, s.y, e.localRotation()).then(parent.xform);
-      }
-      if (node.layout)
-        e.forEachComponent<LayoutGroup>([&f](LayoutGroup& g) {
-          if (g.enabled()) g.rebuildIfDirty(f);
-        });
-      FadeState fade = node.parent < 0 ? above : fades_[size_t(node.parent)];
-      if (node.fadeGroup) fade = applyFadeGroup(fade, e);
-      frames_[i] = f;
-      fades_[i] = fade;
-      visit(Node{&e, f, fade});
+      computeNode(i, roots);
+      visit(Node{flat_[i].entity, frames_[i], fades_[i]});
     }
   }
+
+  // The topmost element under a canvas point that catches presses (an enabled drawable that is a
+  // raycast target, or an enabled control) with no fade group above it that lets hits through. Only
+  // the elements that catch presses now, and their ancestors, are laid out for it: a few of the
+  // canvas, and the rest cannot change the answer.
+  Entity* hitTest(Vec2 canvasPoint);
 
  protected:
   void onEnable() override;
@@ -97,9 +82,53 @@ class Canvas : public Component {
     RectTransform* rect;  // nullptr for the canvas and for entities without one
     bool layout;        // carries a layout group
     bool fadeGroup;     // carries a fade group
+    uint32_t firstPart, partCount;  // its drawables and controls, in parts_
   };
+  struct Roots {
+    UiFrame frame;
+    FadeState fade;
+  };
+  void refreshFlat() {
+    if (flatVersion_ != Entity::structureVersion() || flat_.empty() || flat_.front().entity != entityPtr()) flatten();
+  }
+  Roots rootsNow() const {
+    Roots r;
+    r.frame.rect = rootRect();
+    r.frame.valid = true;
+    // Groups above the canvas still count (a canvas may sit inside a faded hierarchy).
+    r.fade = entity().parent() ? fadeStateOf(*entity().parent()) : FadeState{};
+    return r;
+  }
+  // The frame and fade state of flat_[i] from its parent's (already computed), laying out its groups.
+  void computeNode(size_t i, const Roots& roots) {
+    const FlatNode& node = flat_[i];
+    Entity& e = *node.entity;
+    const UiFrame& parent = node.parent < 0 ? roots.frame : frames_[size_t(node.parent)];
+    UiFrame f = parent;
+    if (RectTransform* rt = node.rect) {
+      f.rect = rt->computeRect(parent.rect);
+      const Vec3 s = e.localScale();
+      f.xform = UiXform::about(rt->pivotPoint(parent.rect), s.x, s.y, e.localRotation()).then(parent.xform);
+    }
+    if (node.layout)
+      e.forEachComponent<LayoutGroup>([&f](LayoutGroup& g) {
+        if (g.enabled()) g.rebuildIfDirty(f);
+      });
+    FadeState fade = node.parent < 0 ? roots.fade : fades_[size_t(node.parent)];
+    if (node.fadeGroup) fade = applyFadeGroup(fade, e);
+    frames_[i] = f;
+    fades_[i] = fade;
+  }
+  void computePath(size_t i, const Roots& roots);  // flat_[i] and the ancestors not yet computed
   void flatten();
   void flattenFrom(Entity& e, int parent);
+  struct Part {
+    Component* component;
+    UiDrawable* drawable;  // the component as a drawable, or nullptr
+    bool control;          // the component is a Selectable
+  };
+  std::vector<Part> parts_;
+  std::vector<uint8_t> computed_;
   std::vector<FlatNode> flat_;
   std::vector<UiFrame> frames_;
   std::vector<FadeState> fades_;

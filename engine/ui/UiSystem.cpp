@@ -86,19 +86,7 @@ Entity* UiSystem::raycast(Vec2 screen) const {
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     Canvas* cv = *it;
     Vec2 cp = cv->screenToCanvas(screen);
-    Entity* hit = nullptr;
-    cv->walk([&](const Canvas::Node& n) {
-      if (!n.fade.blocksHits || !n.frame.xform.invertible()) return;
-      // The geometric test first: most elements are not under the point, and it is the cheap part.
-      if (!n.frame.rect.contains(n.frame.xform.inverseApply(cp))) return;
-      bool target = false;
-      for (auto& c : n.entity->components()) {
-        if (c->isDestroyed() || !c->enabled()) continue;
-        if (auto* d = componentCast<UiDrawable>(c.get()); d && d->isRaycastTarget()) target = true;
-        if (componentCast<Selectable>(c.get())) target = true;
-      }
-      if (target) hit = n.entity;
-    });
+    Entity* hit = cv->hitTest(cp);
     if (hit) return hit;
   }
   return nullptr;
