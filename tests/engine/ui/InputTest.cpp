@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "engine/ui/LayoutGroup.h"
 
 #include "engine/input/InputModule.h"
 #include "engine/ui/Button.h"
@@ -53,6 +54,25 @@ TEST_F(UiInputTest, NonRaycastImageAndInactiveElementsAreNotHit) {
   EXPECT_FALSE(UiSystem::instance().isOverInteractive({270, 480}));
   b->setActive(true);
   EXPECT_TRUE(UiSystem::instance().isOverInteractive({270, 480}));
+}
+
+// A hit test lays out what it needs itself: a group's children are where the group puts them, with no
+// draw in between, and they move when a sibling appears.
+TEST_F(UiInputTest, HitTestsLayOutTheGroupsAboveTheirTargets) {
+  Entity* g = element("G", {0, 0}, {500, 1000});
+  auto* v = g->addComponent<VerticalLayoutGroup>();
+  v->childAlignment = TextAlignment::Top;
+  Entity* first = element("First", {0, 0}, {500, 200}, g);
+  first->setActive(false);
+  Entity* second = element("Second", {0, 0}, {500, 200}, g);
+  second->addComponent<Image>();
+  start();
+  // The group's top edge is at screen y 480 - 250 = 230 (canvas units are half pixels at 540 x 960).
+  EXPECT_EQ(UiSystem::instance().raycast({270, 260}), second);
+  EXPECT_EQ(UiSystem::instance().raycast({270, 360}), nullptr);
+  first->setActive(true);  // now first in the column: the image moves down by its height
+  EXPECT_EQ(UiSystem::instance().raycast({270, 260}), nullptr);
+  EXPECT_EQ(UiSystem::instance().raycast({270, 360}), second);
 }
 
 // Hit tests reuse a flattened copy of the canvas: every change of the hierarchy must reach it.
