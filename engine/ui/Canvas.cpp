@@ -47,17 +47,9 @@ Vec2 Canvas::screenToCanvas(Vec2 p) const {
   return {p.x / s, (screenSize().y - p.y) / s};
 }
 
-namespace {
-void layoutFrom(Entity& e) {
-  if (!e.activeSelf()) return;
-  e.forEachComponent<LayoutGroup>([](LayoutGroup& g) {
-    if (g.enabled()) g.rebuildIfDirty();
-  });
-  for (auto* ch : e.children()) layoutFrom(*ch);
+void Canvas::layoutNow() {
+  walk([](const Node&) {});
 }
-}  // namespace
-
-void Canvas::layoutNow() { layoutFrom(entity()); }
 
 void Canvas::flatten() {
   flat_.clear();
@@ -82,6 +74,14 @@ void Canvas::flattenFrom(Entity& e, int parent) {
   for (Entity* ch : e.children()) flattenFrom(*ch, index);
 }
 
+namespace {
+// Whether a component makes its element catch presses now.
+bool catchesPresses(Component& c, UiDrawable* drawable, bool control) {
+  if (c.isDestroyed() || !c.enabled()) return false;
+  return control || (drawable && drawable->isRaycastTarget());
+}
+}  // namespace
+
 void Canvas::computePath(size_t i, const Roots& roots) {
   if (computed_[i]) return;
   if (flat_[i].parent >= 0) computePath(size_t(flat_[i].parent), roots);
@@ -94,11 +94,8 @@ Entity* Canvas::hitTest(Vec2 cp) {
     Entity* hit = nullptr;
     walk([&](const Node& n) {
       if (!n.fade.blocksHits || !n.frame.xform.invertible() || !n.frame.rect.contains(n.frame.xform.inverseApply(cp))) return;
-      for (auto& c : n.entity->components()) {
-        if (c->isDestroyed() || !c->enabled()) continue;
-        auto* d = componentCast<UiDrawable>(c.get());
-        if ((d && d->isRaycastTarget()) || componentCast<Selectable>(c.get())) hit = n.entity;
-      }
+      for (auto& c : n.entity->components())
+        if (catchesPresses(*c, componentCast<UiDrawable>(c.get()), componentCast<Selectable>(c.get()) != nullptr)) hit = n.entity;
     });
     return hit;
   }
@@ -114,8 +111,7 @@ Entity* Canvas::hitTest(Vec2 cp) {
     bool target = false;
     for (uint32_t k = 0; k < node.partCount && !target; ++k) {
       const Part& part = parts_[node.firstPart + k];
-      if (part.component->isDestroyed() || !part.component->enabled()) continue;
-      target = part.control || (part.drawable && part.drawable->isRaycastTarget());
+      target = catchesPresses(*part.component, part.drawable, part.control);
     }
     if (!target) continue;
     computePath(i, roots);

@@ -67,22 +67,24 @@ void UiSystem::remove(Canvas* c) {
   if (canvases_.empty() && uiHitTester() == this) setUiHitTester(nullptr);
 }
 
-std::vector<Canvas*> UiSystem::canvases() const {
-  std::vector<Canvas*> out;
+void UiSystem::sortedCanvases(std::vector<Canvas*>& out) const {
+  out.clear();
   for (auto& h : canvases_)
     if (auto* c = h.get(); c && c->isActiveAndEnabled()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (size_t i = 1; i < out.size(); ++i)  // stable insertion sort: a handful of canvases, no buffer
+    for (size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j) std::swap(out[j], out[j - 1]);
+}
+
+std::vector<Canvas*> UiSystem::canvases() const {
+  std::vector<Canvas*> out;
+  sortedCanvases(out);
   return out;
 }
 
 Entity* UiSystem::raycast(Vec2 screen) const {
   // Runs on every pointer move: the sorted list is kept in a reused buffer.
   auto& list = scratch_;
-  list.clear();
-  for (auto& h : canvases_)
-    if (auto* c = h.get(); c && c->isActiveAndEnabled()) list.push_back(c);
-  for (size_t i = 1; i < list.size(); ++i)  // stable insertion sort: a handful of canvases, no buffer
-    for (size_t j = i; j > 0 && list[j]->sortingOrder < list[j - 1]->sortingOrder; --j) std::swap(list[j], list[j - 1]);
+  sortedCanvases(list);
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     Canvas* cv = *it;
     Vec2 cp = cv->screenToCanvas(screen);

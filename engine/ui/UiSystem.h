@@ -46,6 +46,7 @@ class UiSystem : public UiHitTester {
   static void installInputHooks();
 
  private:
+  void sortedCanvases(std::vector<Canvas*>& out) const;
   std::vector<Handle<Canvas>> canvases_;
   mutable std::vector<Canvas*> scratch_;
   Handle<Selectable> pressed_;
