@@ -1,5 +1,5 @@
-#include "tools/runner/Game.h"
-#include "tools/runner/Options.h"
+#include "app/Game.h"
+#include "app/Options.h"
 
 int main(int argc, char** argv) {
   dl::app::Options options;

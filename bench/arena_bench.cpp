@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "tools/bench/ArenaBench.h"
-#include "tools/runner/Game.h"
-#include "tools/runner/Options.h"
+#include "app/Game.h"
+#include "app/Options.h"
 
 namespace {
 std::atomic<uint64_t> gAllocations{0};

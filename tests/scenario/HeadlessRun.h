@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tools/runner/Game.h"
+#include "app/Game.h"
 
 namespace dl::test {
 

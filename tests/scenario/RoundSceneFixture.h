@@ -1,5 +1,5 @@
 #pragma once
-// The real round scene from content/, headless: the engine with the runner's modules (input, physics,
+// The real round scene from content/, headless: the engine with the app's modules (input, physics,
 // tweens; no window), the whole asset folder, the localization tables, an in-memory saved game and a
 // scripted finger in window pixels of the 540 x 960 window (50 pixels per world unit, the screen
 // centre on the world origin).
@@ -36,7 +36,7 @@
 #include "game/Objects/Player/PlayerLineDragPathing.h"
 #include "game/Objects/Player/PlayerStepProgrammerController.h"
 #include "game/Objects/RoundFlow/EndOfRound/RewardedAdSeam.h"
-#include "tools/runner/EngineModules.h"
+#include "app/EngineModules.h"
 
 namespace dl::test {
 

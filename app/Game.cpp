@@ -1,4 +1,4 @@
-#include "tools/runner/Game.h"
+#include "app/Game.h"
 
 #include <SDL.h>
 
@@ -11,8 +11,8 @@
 
 #include "tools/autoplay/Autoplayer.h"
 #include "tools/bench/ArenaBench.h"
-#include "tools/runner/EngineModules.h"
-#include "tools/runner/Report.h"
+#include "app/EngineModules.h"
+#include "app/Report.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 #if __has_include("engine/data/ContentChecker.h")

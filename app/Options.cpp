@@ -1,4 +1,4 @@
-#include "tools/runner/Options.h"
+#include "app/Options.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "tools/runner/Report.h"
+#include "app/Report.h"
 
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "tools/runner/Options.h"
+#include "app/Options.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Callbacks.h"
 #include "engine/core/Engine.h"
