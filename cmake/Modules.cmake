@@ -1,20 +1,114 @@
-# dl_module(NAME DIR DEPS...): one static library per subsystem folder, made of every .cpp in it.
-# Adding a source file needs no CMake edit (re-run cmake; CONFIGURE_DEPENDS picks it up).
+# How the project's libraries are made and linked.
+#
+# One library per subsystem folder, made of every .cpp under it (a new file needs no CMake edit:
+# CONFIGURE_DEPENDS picks it up; a subfolder with its own CMakeLists.txt is its own library). Classes
+# register with the type registry from static initialisers next to the class (DL_REGISTER_TYPE) and
+# nothing else refers to those objects, so a static archive would drop them. Each library is therefore
+# an OBJECT library, and every binary links the object files of its whole dependency closure directly:
+#   - a binary holds exactly the libraries it declares and what they declare, nothing else (engine
+#     tests declare engine modules only, so they contain no game code);
+#   - every object file is a real input of the link, so a changed source relinks exactly the binaries
+#     whose closure holds its library;
+#   - no archive step and no --whole-archive list to keep in order.
+# (The WHOLE_ARCHIVE link feature on static archives was the other candidate: CMake 3.25 repeats an
+# archive once per dependency edge that names it, and a whole archive linked twice defines every
+# symbol twice, so each binary would need its closure flattened by hand anyway.)
+#
+# A new folder is one line in its CMakeLists.txt naming every module and package its files include:
+#   dl_module(dl_services DEPS dl_core dl_platform CURL::libcurl)
+# and a program is   dl_executable(NAME SOURCES a.cpp ... DEPS dl_x ...)   or, for a test folder,
+#   dl_test(NAME DIR DEPS ...). Link programs only through these (a plain target_link_libraries on an
+# object library takes its own objects, not its dependencies').
+# scripts/check-layers reads the declarations (written to <build>/layers.txt at configure time) and fails
+# when a file includes a module or a package its library does not declare.
+
+set_property(GLOBAL PROPERTY DL_LAYERS "")
+
+# Records "path|name|deps" for scripts/check-layers: a folder (module, test) or a source file (program).
+function(dl_declare_layer path name)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${path})
+  string(REPLACE ";" " " deps "${ARGN}")
+  set_property(GLOBAL APPEND PROPERTY DL_LAYERS "${rel}|${name}|${deps}")
+endfunction()
+
+# dl_module(NAME [EXCLUDE files...] DEPS...): the library of the calling folder (EXCLUDE: sources of the
+# folder's own program, e.g. its main.cpp).
 function(dl_module name)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "EXCLUDE;DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(x ${M_EXCLUDE})
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${x})
+  endforeach()
+  file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(n ${nested})
+    get_filename_component(d ${n} DIRECTORY)
+    list(FILTER srcs EXCLUDE REGEX "^${d}/")
+  endforeach()
   if(srcs)
-    add_library(${name} STATIC ${srcs})
+    add_library(${name} OBJECT ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${M_DEPS})
   else()
+    # A folder without sources yet: an empty library keeps the declarations uniform.
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${M_DEPS})
   endif()
+  set_property(TARGET ${name} PROPERTY DL_DEPS ${M_DEPS})
+  set_property(GLOBAL APPEND PROPERTY DL_MODULES ${name})
+  dl_declare_layer(${CMAKE_CURRENT_SOURCE_DIR} ${name} ${M_DEPS})
 endfunction()
 
-# dl_test(NAME DIR DEPS...): one GoogleTest binary per tests/ subfolder, registered with CTest.
+# The project modules a target reaches through its declarations, each once.
+function(dl_closure out)
+  set(todo ${ARGN})
+  set(seen "")
+  while(todo)
+    list(POP_FRONT todo m)
+    if(NOT m MATCHES "^dl_" OR m IN_LIST seen)
+      continue()
+    endif()
+    if(NOT TARGET ${m})
+      message(FATAL_ERROR "unknown module ${m} (declared with dl_module?)")
+    endif()
+    list(APPEND seen ${m})
+    get_property(deps TARGET ${m} PROPERTY DL_DEPS)
+    list(APPEND todo ${deps})
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Runs once every folder is read, so a program may name a module defined later.
+function(dl_link_closure target)
+  get_property(deps TARGET ${target} PROPERTY DL_DEPS)
+  dl_closure(mods ${deps})
+  target_link_libraries(${target} PRIVATE ${mods})
+endfunction()
+
+# Deferred arguments are read when the call runs: spell the name out now.
+function(dl_defer_link target)
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL dl_link_closure [[${target}]])")
+endfunction()
+
+# dl_executable(NAME SOURCES... DEPS...)
+function(dl_executable name)
+  cmake_parse_arguments(E "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${E_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  set(pkgs ${E_DEPS})
+  list(FILTER pkgs EXCLUDE REGEX "^dl_")
+  target_link_libraries(${name} PRIVATE ${pkgs})
+  set_property(TARGET ${name} PROPERTY DL_DEPS ${E_DEPS})
+  dl_defer_link(${name})
+  foreach(s ${E_SOURCES})
+    get_filename_component(abs ${s} ABSOLUTE)
+    dl_declare_layer(${abs} ${name} ${E_DEPS})
+  endforeach()
+endfunction()
+
+# dl_test(NAME DIR DEPS...): one GoogleTest binary per tests/ subfolder, registered with CTest. Tests find
+# the source tree (content/, fixtures) through DL_SOURCE_DIR in their environment, not a compiled-in
+# path (which would differ, and miss the compiler cache, in every clone).
 function(dl_test name dir)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -22,24 +116,23 @@ function(dl_test name dir)
     return()
   endif()
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  dl_link_whole(${name})
-  target_compile_definitions(${name} PRIVATE DL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  set(pkgs ${T_DEPS})
+  list(FILTER pkgs EXCLUDE REGEX "^dl_")
+  target_link_libraries(${name} PRIVATE ${pkgs} GTest::gtest GTest::gtest_main GTest::gmock)
+  set_property(TARGET ${name} PROPERTY DL_DEPS ${T_DEPS})
+  dl_defer_link(${name})
+  dl_declare_layer(${dir} ${name} ${T_DEPS} GTest::gtest GTest::gmock)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;DL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
-# Classes register themselves with the type registry from static initialisers, so every object file of
-# the project's libraries must reach the executable: link them whole.
-set(DL_ALL_MODULES dl_core dl_data dl_platform dl_physics dl_input dl_tween dl_anim dl_render dl_ui dl_audio dl_services dl_game dl_tools)
-function(dl_link_whole target)
-  set(libs "")
-  foreach(m ${DL_ALL_MODULES})
-    get_target_property(type ${m} TYPE)
-    if(type STREQUAL "STATIC_LIBRARY")
-      list(APPEND libs $<TARGET_FILE:${m}>)
-      add_dependencies(${target} ${m})
-    endif()
-  endforeach()
-  target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${libs} "LINKER:--no-whole-archive")
+# The declarations, for scripts/check-layers (called at the end of the top-level CMakeLists.txt).
+function(dl_write_layers)
+  get_property(layers GLOBAL PROPERTY DL_LAYERS)
+  list(SORT layers)
+  string(REPLACE ";" "\n" text "${layers}")
+  file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${text}\n")
 endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL dl_write_layers)

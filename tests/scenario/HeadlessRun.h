@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Game.h"
+#include "tests/SourceTree.h"
 
 namespace dl::test {
 
@@ -24,7 +25,7 @@ inline nlohmann::json runHeadless(const std::string& tag, app::Options o) {
   o.headless = true;
   o.dataDir = (dir / "data").string();
   o.reportFile = (dir / "report.json").string();
-  o.contentDir = std::string(DL_SOURCE_DIR) + "/content";
+  o.contentDir = dl::test::contentDir().string();
   int code = 0;
   {
     app::Game game(o);

@@ -37,6 +37,7 @@
 #include "game/Objects/Player/PlayerStepProgrammerController.h"
 #include "game/Objects/RoundFlow/EndOfRound/RewardedAdSeam.h"
 #include "app/EngineModules.h"
+#include "tests/SourceTree.h"
 
 namespace dl::test {
 
@@ -45,7 +46,7 @@ class RoundScene : public ::testing::Test {
   static constexpr float kDt = 0.02f;  // one frame = one physics step
   static constexpr float kCountdown = 4.2f;
 
-  static std::filesystem::path content() { return std::filesystem::path(DL_SOURCE_DIR) / "content"; }
+  static std::filesystem::path content() { return dl::test::contentDir(); }
 
   // Other suites in this binary load their own assets into the shared database: start from the real content.
   static void SetUpTestSuite() {

@@ -31,6 +31,7 @@
 #include "game/Objects/Enemies/Movement/EnemyMovementController.h"
 #include "game/Objects/Player/Collision/BasicPlayerCollision.h"
 #include "game/Objects/Player/Collision/DeathController.h"
+#include "tests/SourceTree.h"
 
 namespace dl::test {
 
@@ -100,7 +101,7 @@ class EnemyContactArena : public ::testing::Test {
 
   void SetUp() override {
     physics.setLayerNames(kContactLayers);
-    const std::filesystem::path content = std::filesystem::path(DL_SOURCE_DIR) / "content";
+    const std::filesystem::path content = dl::test::contentDir();
     SceneLoader::instance().setContentRoot(content);
     SceneLoader::instance().setLayerNames(kContactLayers);
     if (!AssetDatabase::instance().find("PlanningSpeedRatio")) {  // the database lives for the whole run

@@ -7,6 +7,7 @@
 #include "game/Objects/Enemies/Movement/EyeController.h"
 #include "game/Objects/Enemies/Movement/JokerEnemyController.h"
 #include "game/Objects/Enemies/Tuning/DuotsuSettingsSO.h"
+#include "tests/SourceTree.h"
 
 namespace dl::test {
 namespace {
@@ -15,7 +16,7 @@ class EnemyTemplates : public MoverArena {
  protected:
   void SetUp() override {
     MoverArena::SetUp();
-    const std::filesystem::path content = std::filesystem::path(DL_SOURCE_DIR) / "content";
+    const std::filesystem::path content = dl::test::contentDir();
     SceneLoader::instance().setContentRoot(content);
     SceneLoader::instance().setLayerNames(kProjectLayers);
     if (!AssetDatabase::instance().find("DutsoSettings")) {  // the database lives for the whole run

@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiScreen.h"
 #include "game/HelperScripts/Presentation/Toasts.h"
+#include "tests/SourceTree.h"
 
 namespace dl::test {
 namespace {
@@ -27,7 +28,7 @@ class GalleryTweens : public EngineModule {
 };
 
 TEST(Gallery, LoadsAndShowsEveryPiece) {
-  const std::filesystem::path content = std::filesystem::path(DL_SOURCE_DIR) / "content";
+  const std::filesystem::path content = dl::test::contentDir();
   auto& loader = SceneLoader::instance();
   const auto previousRoot = loader.contentRoot();
   loader.setContentRoot(content);

@@ -15,6 +15,7 @@
 #include "game/Objects/Scoring/ComboLevelUpController.h"
 #include "game/Objects/Scoring/ScoreDisplays.h"
 #include "game/Objects/Scoring/ScoreJson.h"
+#include "tests/SourceTree.h"
 
 namespace dl::test {
 namespace {
@@ -109,7 +110,7 @@ TEST(ScoringContent, ShippedAssetsLoadAndTheWalletsAreWired) {
   setPrefs(&store);
   AssetDatabase db;
   AssetDatabase* previous = AssetDatabase::setInstance(&db);
-  const std::filesystem::path content = std::filesystem::path(DL_SOURCE_DIR) / "content";
+  const std::filesystem::path content = dl::test::contentDir();
   std::vector<std::string> errors;
   EXPECT_EQ(db.loadFolder(content / "assets" / "scoring", content, &errors), 0) << (errors.empty() ? "" : errors[0]);
   for (const char* name : {"BitsWallet", "DNAWallet"}) {

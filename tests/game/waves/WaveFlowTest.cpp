@@ -15,6 +15,7 @@
 #include "game/Objects/WaveSystem/LevelInformationHolder.h"
 #include "game/Objects/WaveSystem/Steps.h"
 #include "game/Objects/WaveSystem/Wave.h"
+#include "tests/SourceTree.h"
 
 namespace dl::test {
 namespace {
@@ -159,7 +160,7 @@ TEST(WaveFlow, LevelInformationHolderCopiesAllButTheKillCount) {
 
 // The shipped flows load, name only kinds the enemy table lists, and name templates that exist.
 TEST(WaveFlow, ShippedLevelFlowsAreComplete) {
-  const std::filesystem::path content = std::filesystem::path(DL_SOURCE_DIR) / "content";
+  const std::filesystem::path content = dl::test::contentDir();
   if (!std::filesystem::exists(SceneLoader::instance().contentRoot())) SceneLoader::instance().setContentRoot(content);
   std::vector<std::string> errors;
   checkContent(content, &errors);
