@@ -44,6 +44,17 @@ fs::path findContent(const Options& o, const char* argv0) {
     if (fs::is_regular_file(c / "project.json", ec)) return fs::weakly_canonical(c, ec);
   return "content";
 }
+
+// The clips the build synthesized (build/audio beside build/bin, or share/dashline/audio when installed).
+fs::path findClipFolder() {
+  std::error_code ec;
+  char* base = SDL_GetBasePath();
+  fs::path exe = base ? fs::path(base) : fs::path();
+  SDL_free(base);
+  for (fs::path c : {exe / "../audio", exe / "../share/dashline/audio"})
+    if (!exe.empty() && fs::is_regular_file(c / "click.wav", ec)) return fs::weakly_canonical(c, ec);
+  return {};
+}
 }  // namespace
 
 Game::Game(Options o) : opt_(std::move(o)) {}
@@ -132,7 +143,9 @@ bool Game::boot(const char* argv0) {
   textResources().setRoot(content_ / "text");
   audio_ = std::make_unique<AudioDevice>();
   audio_->open(opt_.headless);
-  audio_->loadBuiltInClips(content_ / "audio");
+  fs::path clips = findClipFolder();
+  if (clips.empty()) log::warn("Audio: no synthesized clips were found beside the executable (build the dl_audio_clips target); the game is silent");
+  audio_->setClipFolder(clips);
   setAudioDevice(audio_.get());
 
   engine_ = std::make_unique<Engine>();

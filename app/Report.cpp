@@ -1,5 +1,6 @@
 #include "app/Report.h"
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TypeRegistry.h"
@@ -28,6 +29,14 @@ json buildReport(Engine& engine, long frames) {
   }
   r["values"] = values;
   r["channels"] = channels;
+
+  if (AudioDevice* audio = audioDevice()) {
+    json played = json::object();
+    for (const auto& [clip, n] : audio->playCounts()) played[clip] = n;
+    r["audio"] = {{"device", audio->isNull() ? "null" : "real"},
+                  {"music", audio->soundingMusic()},
+                  {"played", played}};
+  }
 
   const auto& tally = log::tally();
   r["log"] = {{"warnings", tally.warnings},

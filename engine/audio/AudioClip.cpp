@@ -5,19 +5,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 
 namespace dl {
 
-AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, bool synthesized)
-    : name_(std::move(name)), samples_(std::move(samples)), synthesized_(synthesized) {
+AudioClip::AudioClip(std::string name, std::vector<int16_t> samples)
+    : name_(std::move(name)), samples_(std::move(samples)) {
   if (samples_.size() % 2) samples_.pop_back();  // keep whole stereo frames
 }
 
 AudioClip::~AudioClip() { releaseChunks(); }
 
-float AudioClip::durationSeconds() const { return float(frameCount()) / float(synth::kSampleRate); }
+float AudioClip::durationSeconds() const { return float(frameCount()) / float(kAudioSampleRate); }
 
 int AudioClip::pitchStep(float pitch) {
   if (!(pitch > 0.1f)) pitch = 0.1f;
@@ -58,8 +57,8 @@ std::vector<uint8_t> encodeWav(const std::vector<int16_t>& samples) {
   auto u16 = [&](uint16_t v) { out.push_back(uint8_t(v)); out.push_back(uint8_t(v >> 8)); };
   auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
   tag("RIFF"); u32(36 + dataBytes); tag("WAVE");
-  tag("fmt "); u32(16); u16(1); u16(synth::kChannels); u32(synth::kSampleRate);
-  u32(synth::kSampleRate * synth::kChannels * 2); u16(synth::kChannels * 2); u16(16);
+  tag("fmt "); u32(16); u16(1); u16(kAudioChannels); u32(kAudioSampleRate);
+  u32(kAudioSampleRate * kAudioChannels * 2); u16(kAudioChannels * 2); u16(16);
   tag("data"); u32(dataBytes);
   for (int16_t s : samples) u16(uint16_t(s));
   return out;

@@ -1,7 +1,8 @@
 #pragma once
 // A sound: interleaved stereo 16-bit samples at 44100 Hz (what the null device "plays" and what pitched
 // copies are made from), plus, on a real device, SDL_mixer chunks made on demand: the original and one
-// resampled copy per pitch step of 1 %, cached for the clip's life. Clips are made by AudioDevice.
+// resampled copy per pitch step of 1 %, cached for the clip's life. Clips are made by AudioDevice, from
+// files or from samples; the engine has no sounds of its own.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -11,9 +12,12 @@ struct Mix_Chunk;
 
 namespace dl {
 
+constexpr int kAudioSampleRate = 44100;
+constexpr int kAudioChannels = 2;
+
 class AudioClip {
  public:
-  AudioClip(std::string name, std::vector<int16_t> samples, bool synthesized = false);
+  AudioClip(std::string name, std::vector<int16_t> samples);
   ~AudioClip();
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;
@@ -22,7 +26,6 @@ class AudioClip {
   const std::vector<int16_t>& samples() const { return samples_; }
   size_t frameCount() const { return samples_.size() / 2; }
   float durationSeconds() const;
-  bool synthesized() const { return synthesized_; }
 
   // Pitch steps: round(pitch * 100), pitch clamped to [0.1, 3].
   static int pitchStep(float pitch);
@@ -36,7 +39,6 @@ class AudioClip {
 
   std::string name_;
   std::vector<int16_t> samples_;
-  bool synthesized_ = false;
   std::map<int, Mix_Chunk*> chunks_;
 };
 

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <system_error>
 
-#include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 
 namespace dl {
@@ -22,7 +22,7 @@ AudioDevice* g_device = nullptr;
 // Converts any PCM layout SDL understands into our stereo 16-bit 44100 Hz samples.
 std::optional<std::vector<int16_t>> toCanonical(const Uint8* buf, Uint32 len, SDL_AudioFormat fmt, int channels, int rate) {
   SDL_AudioCVT cvt;
-  int rc = SDL_BuildAudioCVT(&cvt, fmt, Uint8(channels), rate, AUDIO_S16SYS, synth::kChannels, synth::kSampleRate);
+  int rc = SDL_BuildAudioCVT(&cvt, fmt, Uint8(channels), rate, AUDIO_S16SYS, kAudioChannels, kAudioSampleRate);
   if (rc < 0) return std::nullopt;
   std::vector<Uint8> work(size_t(len) * size_t(std::max(1, cvt.len_mult)));
   std::memcpy(work.data(), buf, len);
@@ -44,6 +44,27 @@ int toMixVolume(float gain) {
 }
 
 float sanitizeGain(float g) { return g > 0 ? (g < 1 ? g : 1.0f) : 0.0f; }
+
+bool pathExists(const fs::path& p) {
+  std::error_code ec;
+  return !p.empty() && fs::exists(p, ec);
+}
+
+// Whether SDL's own driver probe can find an output: a sound server's socket or an ALSA playback
+// device. Without either, that probe ends in ALSA, which prints a screen of errors to stderr.
+bool anyAudioOutput() {
+  if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+    if (pathExists(fs::path(run) / "pulse" / "native") || pathExists(fs::path(run) / "pipewire-0")) return true;
+  }
+  if (pathExists("/run/pulse/native") || pathExists("/var/run/pulse/native")) return true;
+  std::error_code ec;
+  for (fs::directory_iterator it("/dev/snd", ec), end; !ec && it != end; it.increment(ec)) {
+    std::string n = it->path().filename().string();
+    if (n.rfind("pcmC", 0) == 0 && n.back() == 'p') return true;
+  }
+  return false;
+}
 }  // namespace
 
 AudioDevice* audioDevice() { return g_device; }
@@ -62,13 +83,19 @@ bool AudioDevice::open(bool headless) {
     log::info("Audio: headless run; using the null audio device");
     return false;
   }
+  const char* chosen = std::getenv("SDL_AUDIODRIVER");
+  const bool quietDummy = (!chosen || !*chosen) && !anyAudioOutput();
+  if (quietDummy) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    log::info("Audio: no sound card or sound server here; playing to SDL's silent \"dummy\" output");
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log::warn("Audio: cannot start SDL audio ({}); using the null audio device", SDL_GetError());
     return false;
   }
   sdlAudioInited_ = true;
   Mix_Init(MIX_INIT_OGG);  // optional: .wav works without it
-  if (Mix_OpenAudio(synth::kSampleRate, AUDIO_S16SYS, synth::kChannels, 1024) != 0) {
+  if (Mix_OpenAudio(kAudioSampleRate, AUDIO_S16SYS, kAudioChannels, 1024) != 0) {
     log::warn("Audio: cannot open the audio device ({}); using the null audio device", Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -82,7 +109,7 @@ bool AudioDevice::open(bool headless) {
   Uint16 format = 0;
   Mix_QuerySpec(&freq, &format, &channels);
   const char* driver = SDL_GetCurrentAudioDriver();
-  log::info("Audio: opened the \"{}\" device at {} Hz, {} channels", driver ? driver : "?", freq, channels);
+  if (!quietDummy) log::info("Audio: opened the \"{}\" device at {} Hz, {} channels", driver ? driver : "?", freq, channels);
   return true;
 }
 
@@ -112,8 +139,8 @@ void AudioDevice::warnOnce(const std::string& tag, const std::string& message) c
 
 // ---- clips ----
 
-std::shared_ptr<AudioClip> AudioDevice::addClip(const std::string& name, std::vector<int16_t> samples, bool synthesized) {
-  auto c = std::make_shared<AudioClip>(name, std::move(samples), synthesized);
+std::shared_ptr<AudioClip> AudioDevice::addClip(const std::string& name, std::vector<int16_t> samples) {
+  auto c = std::make_shared<AudioClip>(name, std::move(samples));
   clips_[name] = c;
   std::erase_if(madeClips_, [](const std::weak_ptr<AudioClip>& w) { return w.expired(); });
   madeClips_.push_back(c);
@@ -158,24 +185,20 @@ std::shared_ptr<AudioClip> AudioDevice::loadClip(const std::string& name, const 
   return addClip(name, std::move(*samples));
 }
 
-void AudioDevice::loadBuiltInClips(const fs::path& audioDir) {
-  for (const std::string& name : synth::builtInNames()) {
-    std::shared_ptr<AudioClip> loaded;
+std::shared_ptr<AudioClip> AudioDevice::clip(std::string_view name) {
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  // Clip names are plain file names; anything that could leave the folder is not one.
+  bool plain = !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
+  if (plain && !clipFolder_.empty()) {
     for (const char* ext : {".wav", ".ogg"}) {
-      fs::path file = audioDir / (name + ext);
+      fs::path file = clipFolder_ / (std::string(name) + ext);
       std::error_code ec;
       if (!fs::is_regular_file(file, ec)) continue;
-      loaded = loadClip(name, file);
-      if (loaded && loaded->frameCount() > 0) break;
-      loaded.reset();
+      if (auto c = loadClip(std::string(name), file)) return c;
     }
-    if (!loaded) addClip(name, synth::byName(name), true);
   }
-}
-
-std::shared_ptr<AudioClip> AudioDevice::clip(std::string_view name) const {
-  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
-  warnOnce("clip:" + std::string(name), "Audio: no clip named \"" + std::string(name) + "\"");
+  warnOnce("clip:" + std::string(name), "Audio: no clip named \"" + std::string(name) + "\"" +
+                                            (clipFolder_.empty() ? std::string() : " in " + clipFolder_.string()));
   return nullptr;
 }
 
@@ -261,6 +284,7 @@ AudioDevice::VoiceId AudioDevice::startVoice(std::shared_ptr<AudioClip> clip, fl
     v.remaining = double(v.clip->durationSeconds()) / v.pitch;
     if (voices_.size() >= size_t(kChannels)) voices_.erase(voices_.begin());
   }
+  ++playCounts_[v.clip->name()];
   voices_.push_back(v);
   return v.id;
 }
@@ -289,6 +313,13 @@ void AudioDevice::setVoiceGain(VoiceId id, float gain) {
 
 int AudioDevice::playingVoiceCount() const {
   return int(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return alive(v); }));
+}
+
+std::vector<std::string> AudioDevice::soundingMusic() const {
+  std::vector<std::string> out;
+  for (const auto& v : voices_)
+    if (v.bus == AudioBus::Music && alive(v)) out.push_back(v.clip->name());
+  return out;
 }
 
 // ---- music ----

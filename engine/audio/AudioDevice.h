@@ -30,7 +30,9 @@ class AudioDevice {
   AudioDevice& operator=(const AudioDevice&) = delete;
 
   // Opens SDL_mixer at 44100 Hz stereo; headless, or on failure, runs as the null device (logged
-  // either way). Returns true for a real device.
+  // either way). Returns true for a real device. On a machine with neither a sound card nor a sound
+  // server (and no SDL_AUDIODRIVER chosen) it opens SDL's silent "dummy" output, saying so in one info
+  // line, instead of letting the ALSA probe print its errors.
   bool open(bool headless);
   void close();
   bool isOpen() const { return open_; }
@@ -39,17 +41,22 @@ class AudioDevice {
   AudioMixer& mixer() { return mixer_; }
   const AudioMixer& mixer() const { return mixer_; }
 
-  // Makes the built-in clips ("dash", "hit", "crash", "coin", "click", "music"): each from
-  // <audioDir>/<name>.wav or .ogg when present and loadable, else synthesized.
-  void loadBuiltInClips(const std::filesystem::path& audioDir);
+  // The folder of named clip files: clip("kill") loads <folder>/kill.wav (or .ogg) on first use, so
+  // start-up reads no sound and a run reads only the clips it plays.
+  void setClipFolder(const std::filesystem::path& folder) { clipFolder_ = folder; }
+  const std::filesystem::path& clipFolder() const { return clipFolder_; }
   // Loads a .wav/.ogg file as a named clip (replacing one of the same name); null (logged) on failure.
   // The null device decodes .wav only; other formats give a clip without samples.
   std::shared_ptr<AudioClip> loadClip(const std::string& name, const std::filesystem::path& file);
   // Registers a clip from samples (interleaved stereo 16-bit, 44100 Hz) under a name.
-  std::shared_ptr<AudioClip> addClip(const std::string& name, std::vector<int16_t> samples, bool synthesized = false);
-  // A named clip, or null with a warning (once per name).
-  std::shared_ptr<AudioClip> clip(std::string_view name) const;
-  std::vector<std::string> clipNames() const;
+  std::shared_ptr<AudioClip> addClip(const std::string& name, std::vector<int16_t> samples);
+  // A named clip (loaded from the clip folder on first use), or null with a warning (once per name).
+  std::shared_ptr<AudioClip> clip(std::string_view name);
+  std::vector<std::string> clipNames() const;  // the clips made or loaded so far
+
+  // How many times each clip was started as a voice since the device was made (music included): what a
+  // run's report lists, so a scripted run shows which sounds a player heard.
+  const std::map<std::string, int, std::less<>>& playCounts() const { return playCounts_; }
 
   // Music: one looping clip on the music bus. playMusic fades in from silence over fadeInSeconds (0 =
   // at once); playing the clip that is already playing just fades it back up. fadeOutMusic fades to
@@ -71,6 +78,8 @@ class AudioDevice {
   bool isVoicePlaying(VoiceId id) const;
   void setVoiceGain(VoiceId id, float gain);
   int playingVoiceCount() const;
+  // The clips sounding on the music bus now, oldest first.
+  std::vector<std::string> soundingMusic() const;
 
  private:
   struct Voice {
@@ -94,6 +103,8 @@ class AudioDevice {
   AudioMixer mixer_;
   bool open_ = false, real_ = false, sdlAudioInited_ = false;
   std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
+  std::filesystem::path clipFolder_;
+  std::map<std::string, int, std::less<>> playCounts_;
   std::vector<std::weak_ptr<AudioClip>> madeClips_;  // every clip that may hold chunks
   std::vector<Voice> voices_;  // oldest first
   VoiceId nextVoice_ = 1;

@@ -27,6 +27,9 @@ class AudioSource {
   void playOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1.0f);
   // Stops the main sound and every one-shot.
   void stop();
+  // Lets the sounding one-shots ring out on their own: the source forgets them (a dying enemy's last
+  // sound outlives it).
+  void releaseOneShots() { oneShots_.clear(); }
   // True while the main sound or any one-shot of this source is sounding.
   bool isPlaying() const;
 

@@ -50,6 +50,15 @@ void AudioEmitter::Play() {
 void AudioEmitter::Stop() {
   if (source_) source_->stop();
 }
+void AudioEmitter::PlayOnce() {
+  AudioDevice* dev = audioDevice();
+  if (!dev || clip.empty()) return;
+  playOneShot(dev->clip(clip), 1);
+}
+void AudioEmitter::onDestroy() {
+  if (source_) source_->releaseOneShots();
+  source_.reset();
+}
 void AudioEmitter::playOneShot(const std::shared_ptr<AudioClip>& c, float scale) {
   if (!c) return;
   if (AudioSource* s = source()) s->playOneShot(c, scale);
@@ -101,6 +110,12 @@ Routine SoundMixer::StartFade(AudioMixer* mixer, std::string param, float durati
 }
 
 void SoundMixer::onStart() {
+  if (volumeLevel) {
+    Handle<SoundMixer> self(this);
+    levelSub_ = volumeLevel->OnValueChanged.add([self] {
+      if (auto* s = self.get()) s->UpdateMixer();
+    });
+  }
   if (masterState) {
     Handle<SoundMixer> self(this);
     sub_ = masterState->OnValueChangedCallbacks.add([self] {
@@ -114,17 +129,40 @@ void SoundMixer::onStart() {
 
 void SoundMixer::UpdateMixer() {
   AudioMixer* m = masterMixer ? masterMixer : defaultMixer();
-  float target = masterState && masterState->LatestValue() == 1 ? 1.0f : 0.0f;
+  float level = volumeLevel ? std::clamp(volumeLevel->LatestValue(), 0.0f, 1.0f) : 1.0f;
+  float target = masterState && masterState->LatestValue() == 1 ? level : 0.0f;
   if (!isActiveAndEnabled()) return;
   stopRoutine(fade_);  // the newest switch wins
+  if (!applied_) {
+    // The saved setting holds from the first frame: a muted game must not blip at start-up.
+    applied_ = true;
+    if (m) m->setFloat(AudioMixer::kVolume, linearToDb(std::max(target, 1e-4f)));
+    return;
+  }
   fade_ = startRoutine(StartFade(m, AudioMixer::kVolume, fadeTime, target));
 }
 
+float BackgroundMusic::level() const {
+  return musicLevel ? std::clamp(musicLevel->LatestValue(), 0.0f, 1.0f) : 1.0f;
+}
+
 void BackgroundMusic::onCreate() {
-  fade_ = startRoutine(SoundMixer::StartFade(mixer ? mixer : SoundMixer::defaultMixer(), AudioMixer::kBackgroundVolume, fadeTime, 1));
+  fade_ = startRoutine(SoundMixer::StartFade(mixer ? mixer : SoundMixer::defaultMixer(), AudioMixer::kBackgroundVolume, fadeTime, level()));
+  if (musicLevel) {
+    Handle<BackgroundMusic> self(this);
+    levelSub_ = musicLevel->OnValueChanged.add([self] {
+      auto* m = self.get();
+      if (!m || m->leaving_) return;
+      m->stopRoutine(m->fade_);
+      m->fade_ = m->startRoutine(SoundMixer::StartFade(m->mixer ? m->mixer : SoundMixer::defaultMixer(),
+                                                       AudioMixer::kBackgroundVolume, m->fadeTime, m->level()));
+    });
+  }
 }
 
 void BackgroundMusic::OnLevelChanged() {
+  if (leaving_) return;
+  leaving_ = true;
   stopRoutine(fade_);
   Handle<Entity> self(&entity());
   fade_ = startRoutine(SoundMixer::StartFade(mixer ? mixer : SoundMixer::defaultMixer(), AudioMixer::kBackgroundVolume, fadeTime, 0,
@@ -153,7 +191,8 @@ void SoundEffectPlayer::PlayEffect(AbstractAudioHolder* clip) {
 void ButtonSoundEffectController::onCreate() {
   for (Button* b : engine().findComponents<Button>()) {
     bool excluded = std::any_of(excludedButtons.begin(), excludedButtons.end(), [b](const Handle<Button>& h) { return h.get() == b; });
-    if (excluded) continue;
+    // A button that already sounds (another scene's controller gave it a click) is not given a second one.
+    if (excluded || b->entity().getComponent<AudioEmitter>()) continue;
     AudioEmitter* src = b->entity().addComponent<AudioEmitter>();
     src->setOutput(audioMixer);
     buttons.emplace_back(b);
@@ -187,6 +226,7 @@ DL_REGISTER_TYPE(AudioEmitter, Component) {
   t.field("ignoreListenerPause", &AudioEmitter::ignoreListenerPause);
   t.method("Play", &AudioEmitter::Play);
   t.method("Stop", &AudioEmitter::Stop);
+  t.method("PlayOnce", &AudioEmitter::PlayOnce);
 }
 DL_REGISTER_ABSTRACT(AbstractAudioHolder, Asset) {}
 DL_REGISTER_TYPE(SingleAudioHolder, AbstractAudioHolder) {
@@ -195,10 +235,12 @@ DL_REGISTER_TYPE(SingleAudioHolder, AbstractAudioHolder) {
 }
 DL_REGISTER_TYPE(SoundMixer, Component) {
   t.field("masterState", &SoundMixer::masterState);
+  t.field("volumeLevel", &SoundMixer::volumeLevel);
   t.field("fadeTime", &SoundMixer::fadeTime);
   t.method("UpdateMixer", &SoundMixer::UpdateMixer);
 }
 DL_REGISTER_TYPE(BackgroundMusic, Component) {
+  t.field("musicLevel", &BackgroundMusic::musicLevel);
   t.field("fadeTime", &BackgroundMusic::fadeTime);
   t.method("OnLevelChanged", &BackgroundMusic::OnLevelChanged);
 }

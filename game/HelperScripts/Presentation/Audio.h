@@ -20,6 +20,7 @@
 namespace dl {
 
 class PlayerPrefIntVariable;
+class PlayerPrefFloatVariable;
 
 // A speaker on an entity: plays `clip` (a clip name of the audio device) and one-shots. Music routes to
 // the music bus ("BackgroundVolume"). Without an audio device it is silent (logged once).
@@ -35,6 +36,8 @@ class AudioEmitter : public Component {
 
   void Play();
   void Stop();
+  // Plays `clip` once beside whatever else sounds; it rings out even when the entity goes.
+  void PlayOnce();
   void playOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1);
   bool isPlaying() const;
   void setPitch(float p);
@@ -43,7 +46,7 @@ class AudioEmitter : public Component {
 
  protected:
   void onCreate() override;
-  void onDestroy() override { source_.reset(); }
+  void onDestroy() override;
 
  private:
   std::unique_ptr<AudioSource> source_;
@@ -69,6 +72,7 @@ class SoundMixer : public Component {
  public:
   AudioMixer* masterMixer = nullptr;  // run time; default: the audio device's mixer
   PlayerPrefIntVariable* masterState = nullptr;  // 1 = sound on
+  PlayerPrefFloatVariable* volumeLevel = nullptr;  // the player's master level, linear 0..1 (unset: 1)
   float fadeTime = 0.4f;
 
   void UpdateMixer();
@@ -80,24 +84,33 @@ class SoundMixer : public Component {
 
  protected:
   void onStart() override;
-  void onDestroy() override { sub_.reset(); }
+  void onDestroy() override {
+    sub_.reset();
+    levelSub_.reset();
+  }
 
  private:
-  Subscription sub_;
+  Subscription sub_, levelSub_;
   RoutineHandle fade_;
+  bool applied_ = false;
 };
 
 class BackgroundMusic : public Component {
  public:
   AudioMixer* mixer = nullptr;  // run time; default: the device's mixer
+  PlayerPrefFloatVariable* musicLevel = nullptr;  // the player's music level, linear 0..1 (unset: 1)
   float fadeTime = 0.4f;
   void OnLevelChanged();
 
  protected:
   void onCreate() override;
+  void onDestroy() override { levelSub_.reset(); }
 
  private:
+  float level() const;
   RoutineHandle fade_;
+  Subscription levelSub_;
+  bool leaving_ = false;
 };
 
 class SoundEffectPlayer : public Component {

@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 
 namespace dl {
@@ -15,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<int16_t> tone(double seconds) {
-  std::vector<int16_t> s(size_t(seconds * synth::kSampleRate) * 2);
+  std::vector<int16_t> s(size_t(seconds * kAudioSampleRate) * 2);
   for (size_t i = 0; i < s.size(); ++i) s[i] = int16_t(8000 * std::sin(double(i / 2) * 0.05));
   return s;
 }
@@ -35,37 +34,47 @@ class AudioTest : public ::testing::Test {
   fs::path dir;
 };
 
-TEST_F(AudioTest, NullDeviceSynthesizesEveryBuiltInClip) {
-  AudioDevice dev;
-  EXPECT_FALSE(dev.open(true));
-  EXPECT_TRUE(dev.isOpen());
-  EXPECT_TRUE(dev.isNull());
-  dev.loadBuiltInClips(dir);
-  for (const char* name : {"dash", "hit", "crash", "coin", "click", "music"}) {
-    auto c = dev.clip(name);
-    ASSERT_TRUE(c) << name;
-    EXPECT_TRUE(c->synthesized());
-    EXPECT_GT(c->frameCount(), 0u);
-  }
-  int before = log::tally().warnings;
-  EXPECT_EQ(dev.clip("missing"), nullptr);
-  EXPECT_EQ(dev.clip("missing"), nullptr);
-  EXPECT_EQ(log::tally().warnings, before + 1);
-}
-
-TEST_F(AudioTest, FilesReplaceSynthesizedClipsAndDamagedFilesDoNot) {
+TEST_F(AudioTest, ClipsLoadFromTheFolderOnFirstUseOnly) {
   writeFile("coin.wav", encodeWav(tone(0.1)));
   writeFile("hit.wav", {'R', 'I', 'F', 'F', 1, 2, 3});  // damaged
   writeFile("dash.ogg", {1, 2, 3});                     // not decodable on the null device
   AudioDevice dev;
-  dev.open(true);
-  int errors = log::tally().errors;
-  dev.loadBuiltInClips(dir);
+  EXPECT_FALSE(dev.open(true));
+  EXPECT_TRUE(dev.isNull());
+  dev.setClipFolder(dir);
+  EXPECT_TRUE(dev.clipNames().empty());  // nothing is read before it is asked for
+  auto coin = dev.clip("coin");
+  ASSERT_TRUE(coin);
+  EXPECT_EQ(coin->frameCount(), size_t(0.1 * kAudioSampleRate));
+  EXPECT_EQ(dev.clip("coin"), coin);  // loaded once
+  EXPECT_EQ(dev.clipNames(), std::vector<std::string>{"coin"});
+
+  int errors = log::tally().errors, warnings = log::tally().warnings;
+  EXPECT_EQ(dev.clip("hit"), nullptr);
   EXPECT_GT(log::tally().errors, errors);  // the damaged file was reported
-  EXPECT_FALSE(dev.clip("coin")->synthesized());
-  EXPECT_EQ(dev.clip("coin")->frameCount(), size_t(0.1 * synth::kSampleRate));
-  EXPECT_TRUE(dev.clip("hit")->synthesized());
-  EXPECT_TRUE(dev.clip("dash")->synthesized());
+  auto dash = dev.clip("dash");            // kept, silent and empty, on the null device
+  ASSERT_TRUE(dash);
+  EXPECT_EQ(dash->frameCount(), 0u);
+  warnings = log::tally().warnings;
+  for (const char* bad : {"missing", "missing", "../coin", "", ".."}) EXPECT_EQ(dev.clip(bad), nullptr) << bad;
+  EXPECT_EQ(log::tally().warnings, warnings + 4);  // once per name
+}
+
+TEST_F(AudioTest, PlaysAreCountedPerClip) {
+  AudioDevice dev;
+  dev.open(true);
+  auto beep = dev.addClip("beep", tone(0.2));
+  auto loop = dev.addClip("loop", tone(0.2));
+  AudioSource fx(dev), music(dev, AudioBus::Music);
+  fx.playOneShot(beep);
+  fx.playOneShot(beep);
+  music.setLoop(true);
+  music.play(loop);
+  EXPECT_EQ(dev.playCounts().at("beep"), 2);
+  EXPECT_EQ(dev.playCounts().at("loop"), 1);
+  EXPECT_EQ(dev.soundingMusic(), std::vector<std::string>{"loop"});
+  music.stop();
+  EXPECT_TRUE(dev.soundingMusic().empty());
 }
 
 TEST_F(AudioTest, SourcesKeepTimeOnTheNullDevice) {
@@ -106,8 +115,7 @@ TEST_F(AudioTest, SourcesKeepTimeOnTheNullDevice) {
 TEST_F(AudioTest, MusicFadesProgressWithUpdates) {
   AudioDevice dev;
   dev.open(true);
-  dev.loadBuiltInClips(dir);
-  auto music = dev.clip("music");
+  auto music = dev.addClip("music", tone(2.0));
   dev.playMusic(music, 1.0f);
   EXPECT_TRUE(dev.isMusicPlaying());
   EXPECT_EQ(dev.musicFade(), 0.0f);
@@ -160,9 +168,11 @@ TEST_F(AudioTest, RealDeviceOnDummyDriver) {
   AudioDevice dev;
   if (!dev.open(false)) GTEST_SKIP() << "SDL audio unavailable here";
   EXPECT_FALSE(dev.isNull());
-  dev.loadBuiltInClips(dir);
-  EXPECT_FALSE(dev.clip("coin")->synthesized());
-  EXPECT_EQ(dev.clip("coin")->frameCount(), size_t(0.1 * synth::kSampleRate));
+  dev.setClipFolder(dir);
+  ASSERT_TRUE(dev.clip("coin"));
+  EXPECT_EQ(dev.clip("coin")->frameCount(), size_t(0.1 * kAudioSampleRate));
+  dev.addClip("dash", tone(0.3));
+  dev.addClip("music", tone(1.0));
 
   AudioSource src(dev);
   src.setLoop(true);

@@ -274,6 +274,52 @@ TEST_F(PresentationAudio, EffectOnAPausedScreenKeepsThePause) {
   EXPECT_EQ(engine.time().timeScale, 0);
 }
 
+TEST_F(PresentationAudio, MasterAndMusicFollowTheSavedLevels) {
+  PlayerPrefIntVariable sw;
+  sw.ID = "PresentationSoundLevels";
+  sw.SetValue(1);
+  PlayerPrefFloatVariable master, music;
+  master.ID = "PresentationMasterLevel";
+  master.SetValue(0.5f);
+  music.ID = "PresentationMusicLevel";
+  music.SetValue(0.25f);
+  Entity* e = child("Mixer");
+  auto* m = e->addComponent<SoundMixer>();
+  m->masterState = &sw;
+  m->volumeLevel = &master;
+  Entity* song = child("Music");
+  song->addComponent<BackgroundMusic>()->musicLevel = &music;
+  device.mixer().setFloat("BackgroundVolume", -80);
+  engine.place(*root);
+  run(0.5f);
+  EXPECT_NEAR(db("Volume"), -6.02f, 0.05f);
+  EXPECT_NEAR(db("BackgroundVolume"), -12.04f, 0.05f);
+  master.SetValue(1);  // a settings slider moved: the level follows
+  music.SetValue(1);
+  run(0.5f);
+  EXPECT_NEAR(db("Volume"), 0, 0.01f);
+  EXPECT_NEAR(db("BackgroundVolume"), 0, 0.01f);
+  sw.SetValue(0);  // the switch still wins over the level
+  run(0.5f);
+  EXPECT_NEAR(db("Volume"), -80, 0.01f);
+}
+
+TEST_F(PresentationAudio, AOneShotOutlivesItsEntity) {
+  device.addClip("ring", std::vector<int16_t>(size_t(0.5 * kAudioSampleRate) * 2, 1000));
+  Entity* e = child("Coin");
+  auto* emitter = e->addComponent<AudioEmitter>();
+  emitter->clip = "ring";
+  engine.place(*root);
+  emitter->PlayOnce();
+  EXPECT_EQ(device.playingVoiceCount(), 1);
+  e->destroy();
+  run(0.1f);
+  device.update(0.1f);
+  EXPECT_EQ(device.playingVoiceCount(), 1);  // rings out after the coin is gone
+  device.update(0.5f);
+  EXPECT_EQ(device.playingVoiceCount(), 0);
+}
+
 // ---------------------------------------------------------------- toasts and pop-ups
 
 TEST_F(PresentationTest, ASecondToastSpawnerRemovesItself) {

@@ -15,8 +15,10 @@ void ShieldArcAnimator::setBool(std::string_view name, bool value) {
     warned_ = true;
     return;
   }
-  if (value && !hit_) endSent_ = false;
+  const bool opening = value && !hit_;
+  if (opening) endSent_ = false;
   hit_ = value;
+  if (opening) OnHit.invoke();
 }
 
 bool ShieldArcAnimator::getBool(std::string_view name) const { return name == kHit && hit_; }
@@ -72,6 +74,7 @@ DL_REGISTER_TYPE(ShieldArcAnimator, Component) {
   t.field("recoil", &ShieldArcAnimator::recoil);
   t.field("hitTint", &ShieldArcAnimator::hitTint);
   t.field("OnHitAnimationEnd", &ShieldArcAnimator::OnHitAnimationEnd);
+  t.field("OnHit", &ShieldArcAnimator::OnHit);
   t.call("Open", [](ShieldArcAnimator& a) { a.setBool(ShieldArcAnimator::kHit, true); });
   t.call("Close", [](ShieldArcAnimator& a) { a.setBool(ShieldArcAnimator::kHit, false); });
 }

@@ -26,6 +26,7 @@ class ShieldArcAnimator : public Component {
   float recoil = 0.08f;                     // world units the arcs move out when open
   Color hitTint{1.6f, 1.6f, 1.6f, 1};       // tint when fully open (over 1 brightens)
   BoundEvent<> OnHitAnimationEnd;
+  BoundEvent<> OnHit;  // the shield was struck and starts to open (its sound)
 
   // The animation parameters, as a shield sets them. Only "Hit" is known; other names are logged once.
   void setBool(std::string_view name, bool value);

@@ -23,7 +23,10 @@ void StartUpTimer::show(const std::string& text) {
 void StartUpTimer::update() {
   timer -= time().deltaTime;
   if (timer >= 0) {
-    show(std::to_string(static_cast<int>(std::ceil(timer))));
+    int shown = static_cast<int>(std::ceil(timer));
+    show(std::to_string(shown));
+    if (shown != lastShown_ && shown > 0) OnCountdownNumber.invoke();
+    lastShown_ = shown;
   } else if (!hasStartedLevel) {
     hasStartedLevel = true;  // set before the routine runs, so no later frame starts a second one
     startRoutine(callToAction());
@@ -42,6 +45,7 @@ Routine StartUpTimer::callToAction() {
       .toVec3([&e] { return e.localScale(); }, [&e](Vec3 s) { e.setLocalScale(s); }, fullScale_, kPopTime)
       .setTarget(e.lifetime());
   show(localization().text(localizedStartGameText));
+  OnCallToAction.invoke();
   co_await WaitSeconds{kPopTime};
 
   if (FadeGroup* g2 = group.get()) tweens().fade({*g2, g2->lifetime()}, 0, kFadeTime).setEase(Ease::InQuint);
@@ -61,6 +65,8 @@ DL_REGISTER_TYPE(StartUpTimer, Component) {
   t.field("hasStartedLevel", &StartUpTimer::hasStartedLevel);
   t.field("HasLevelStarted", &StartUpTimer::HasLevelStarted);
   t.field("group", &StartUpTimer::group);
+  t.field("OnCountdownNumber", &StartUpTimer::OnCountdownNumber);
+  t.field("OnCallToAction", &StartUpTimer::OnCallToAction);
 }
 
 }  // namespace dl

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/data/BoundEvent.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Label.h"
 #include "game/HelperScripts/EventSystem/EventObjectScriptable.h"
@@ -24,6 +25,8 @@ class StartUpTimer : public Component {
   bool hasStartedLevel = false;
   BoolVariable* HasLevelStarted = nullptr;
   Handle<FadeGroup> group;
+  BoundEvent<> OnCountdownNumber;  // each of 3, 2, 1 as it appears (its tick)
+  BoundEvent<> OnCallToAction;     // the call to action pops in (its "go")
 
   static constexpr float kPopTime = 0.4f;   // call to action: fade in and grow to full scale
   static constexpr float kFadeTime = 0.8f;  // then fade out (ease-in quintic)
@@ -37,6 +40,7 @@ class StartUpTimer : public Component {
   Routine callToAction();
   void show(const std::string& text);
   Vec3 fullScale_{1, 1, 1};
+  int lastShown_ = -1;
 };
 
 }  // namespace dl

@@ -51,6 +51,7 @@ void TimeLeftPromptController::update() {
     if (shown != lastPromptValue) {
       fadeGroup(0, kFlickTime, true);
       lastPromptValue = shown;
+      OnNewPromptValue.invoke();
     }
     hasShown = true;
   } else if (v < 0 || (v == 0 && minTimeToShow <= 0)) {
@@ -70,6 +71,7 @@ DL_REGISTER_TYPE(TimeLeftPromptController, Component) {
   t.field("fadeInTime", &TimeLeftPromptController::fadeInTime);
   t.field("lastPromptValue", &TimeLeftPromptController::lastPromptValue);
   t.field("hasShown", &TimeLeftPromptController::hasShown);
+  t.field("OnNewPromptValue", &TimeLeftPromptController::OnNewPromptValue);
   t.method("ShowNewTime", &TimeLeftPromptController::ShowNewTime);
 }
 

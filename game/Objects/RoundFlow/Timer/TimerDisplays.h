@@ -2,6 +2,7 @@
 // What shows the round clock: LevelTimerShower takes the clock display away in worlds without a clock;
 // TimeLeftPromptController flashes a large 5, 4, 3, 2, 1, 0 over the arena in the last seconds.
 #include "engine/core/Component.h"
+#include "engine/data/BoundEvent.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Label.h"
@@ -27,6 +28,7 @@ class TimeLeftPromptController : public Component {
   float fadeInTime = 0;
   int lastPromptValue = -1;
   bool hasShown = false;
+  BoundEvent<> OnNewPromptValue;  // each new last-seconds number (its warning sound)
 
   static constexpr float kHideTime = 0.3f;   // fading away when time was given back
   static constexpr float kFlickTime = 0.1f;  // each number flicks out before the next comes in
