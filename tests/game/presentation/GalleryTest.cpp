@@ -59,7 +59,9 @@ TEST(Gallery, LoadsAndShowsEveryPiece) {
   EXPECT_EQ(toasts, 2);  // green and red, both still up
   EXPECT_FLOAT_EQ(engine.findByPath("Canvas/Level")->getComponent<Slider>()->value, 7);
   EXPECT_EQ(engine.findByPath("Canvas/LevelLabel")->getComponent<Label>()->text, "Lv 7");
-  EXPECT_EQ(engine.findByPath("Canvas/CoverRow/Cover/Text")->getComponent<Label>()->text, "FADEHALFWAY");
+  // The cover names its state in the player's language, never the raw event text.
+  EXPECT_EQ(engine.findByPath("Canvas/CoverRow/Cover/Text")->getComponent<Label>()->text, loc.text("FADEHALFWAY"));
+  EXPECT_EQ(loc.text("FADEHALFWAY"), "Covered");
   ASSERT_FALSE(OverlayText::pending().empty());
   EXPECT_EQ(OverlayText::pending().back().text.rfind("FPS ", 0), 0u);
 

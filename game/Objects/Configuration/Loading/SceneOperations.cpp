@@ -34,8 +34,24 @@ void LoadScene::LoadSceneWithFadeCallback(StringVariable* name) {
     log::warn("{}", kNoName);
     return;
   }
-  if (!engine().sceneByName(loadSceneEffectName->value).valid())
+  if (!engine().sceneByName(loadSceneEffectName->value).valid()) {
     engine().loadSceneAsync(loadSceneEffectName->value, LoadMode::Additive);
+    return;
+  }
+  // The open fade brought this scene in and is sliding away: a press now is kept and starts the next
+  // fade once that one is gone (the new name alone would never be read again).
+  bool fadeLeaving = false;
+  for (FadeHandler* h : engine().findComponents<FadeHandler>()) fadeLeaving = fadeLeaving || h->hasSwapped();
+  if (fadeLeaving && !pending_) {
+    pending_ = true;
+    startRoutine(fadeWhenFree());
+  }
+}
+
+Routine LoadScene::fadeWhenFree() {
+  while (loadSceneEffectName && engine().sceneByName(loadSceneEffectName->value).valid()) co_await NextFrame{};
+  pending_ = false;
+  if (loadSceneEffectName) engine().loadSceneAsync(loadSceneEffectName->value, LoadMode::Additive);
 }
 
 // ------------------------------------------------------------------ AddScene
@@ -106,6 +122,7 @@ Routine FadeHandler::swap() {
     log::warn("The fade-over scene on {} has nothing to load", entityName());
     co_return;
   }
+  swapped_ = true;
   addScene->AddSceneCallback(sceneToLoad);
   while (!addScene->IsSceneAddDone()) co_await EndOfFrame{};
   OnDoneLoadingScenes.invoke();

@@ -22,6 +22,10 @@ class LoadScene : public Component {
 
   void LoadSceneCallback(StringVariable* name);
   void LoadSceneWithFadeCallback(StringVariable* name);
+
+ private:
+  Routine fadeWhenFree();
+  bool pending_ = false;
 };
 
 class AddScene : public Component {
@@ -49,12 +53,15 @@ class FadeHandler : public Component {
   BoundEvent<> OnDoneLoadingScenes;
 
   void HandleEvent(const std::string& eventName);
+  // True once the swap has started adding the new scene: the fade is on its way out.
+  bool hasSwapped() const { return swapped_; }
 
  protected:
   void onCreate() override;
 
  private:
   Routine swap();
+  bool swapped_ = false;
 };
 
 class SplashScreenLevelLoad : public Component {

@@ -1,0 +1,80 @@
+// Scene changes through the real fade-over scene, headless: a drawn cover hides the swap (no frame
+// shows a blank screen), it catches presses while it is over the screen, and a press on the new
+// scene's button while the cover slides away is kept and loads that button's scene.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/scenario/HeadlessRun.h"
+
+namespace {
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+json runFrames(const std::string& tag, const std::string& scene, long frames, const std::string& input = "") {
+  dl::app::Options o;
+  o.scene = scene;
+  o.frames = frames;
+  o.seed = 3;
+  o.hasSeed = true;
+  fs::path script = fs::temp_directory_path() / ("dashline-fade-" + tag + "-" + std::to_string(::getpid()) + ".json");
+  if (!input.empty()) {
+    std::ofstream(script) << input;
+    o.inputFile = script.string();
+  }
+  json r = dl::test::runHeadless("fade-" + tag, o);
+  fs::remove(script);
+  return r;
+}
+
+bool has(const json& scenes, const char* name) {
+  for (const auto& s : scenes)
+    if (s == name) return true;
+  return false;
+}
+
+// A tap at the Play button's place (540 x 960 window), for `at` seconds of the run.
+std::string tapPlay(double at) {
+  return R"({"events": [{"t": )" + std::to_string(at) + R"(, "type": "press", "x": 270, "y": 540},
+                         {"t": )" + std::to_string(at + 0.05) + R"(, "type": "release", "x": 270, "y": 540}]})";
+}
+
+TEST(FadeOver, APlayTapWhileTheCoverLeavesTheMenuLoadsTheRound) {
+  // The first frame on which the start-up's fade into the menu has gone.
+  long lo = 1, hi = 900;
+  ASSERT_EQ(runFrames("end", "Startup", hi)["openScenes"], json::array({"MainMenu"}));
+  while (lo < hi) {
+    long mid = (lo + hi) / 2;
+    if (runFrames("probe", "Startup", mid)["openScenes"] == json::array({"MainMenu"})) hi = mid;
+    else lo = mid + 1;
+  }
+  const long gone = lo;
+  // Four frames earlier the menu is open and the cover, nearly past, still holds its scene open.
+  const long tapFrame = gone - 6;
+  json before = runFrames("before", "Startup", tapFrame);
+  ASSERT_TRUE(has(before["openScenes"], "MainMenu")) << before["openScenes"];
+  ASSERT_TRUE(has(before["openScenes"], "FadeOver")) << before["openScenes"];
+
+  json r = runFrames("tap", "Startup", gone + 150, tapPlay(double(tapFrame) / 60.0));
+  EXPECT_TRUE(has(r["openScenes"], "Round")) << r["openScenes"];
+  EXPECT_EQ(r["values"]["SceneToLoad"], "Round");
+  EXPECT_EQ(r["log"]["errors"], 0) << r["log"].dump(2);
+}
+
+TEST(FadeOver, TheCoverCatchesPressesWhileItHidesTheScreen) {
+  // Play pressed at 0.3 s starts the fade into the round; a second tap at Play's place 0.25 s later
+  // lands on the cover, not on the menu below it: the round loads once.
+  std::string input = R"({"events": [{"t": 0.3, "type": "click", "path": "Canvas/Play"},
+                                      {"t": 0.55, "type": "press", "x": 270, "y": 540},
+                                      {"t": 0.6, "type": "release", "x": 270, "y": 540}]})";
+  json r = runFrames("cover", "MainMenu", 240, input);
+  EXPECT_EQ(r["openScenes"], json::array({"Round"}));
+  EXPECT_EQ(r["audio"]["played"]["click"], 1);  // only the first press reached a button
+}
+
+}  // namespace
