@@ -85,7 +85,7 @@ std::vector<int16_t> heardRun(const std::filesystem::path& dataDir, const std::s
   o.dataDir = dataDir.string();
   o.scene = scene;
   o.seconds = seconds;
-  o.contentDir = std::string(DL_SOURCE_DIR) + "/content";
+  o.contentDir = dl::test::contentDir().string();
   if (!inputScript.empty()) {
     std::ofstream(script) << inputScript;
     o.inputFile = script.string();
