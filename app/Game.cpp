@@ -29,6 +29,7 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/Services.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/services/ServicesModule.h"
 #include "game/HelperScripts/Values/PrefsAccess.h"
 
 namespace dl::app {
@@ -151,7 +152,9 @@ bool Game::boot(const char* argv0) {
   engine_ = std::make_unique<Engine>();
   engine_->setSceneSource(&loader);
   engine_->setBuildList(project.value("buildScenes", std::vector<std::string>{}));
-  // Module order is the order of their stages within a frame.
+  // Module order is the order of their stages within a frame. Service answers come first.
+  engine_->addModule<ServicesModule>(ServiceSettings::load(
+      textResources(), opt_.dataDir.empty() ? defaultDataDir() : std::filesystem::path(opt_.dataDir)));
   InputModule::Config inputConfig;
   inputConfig.windowWidth = opt_.width;
   inputConfig.windowHeight = opt_.height;

@@ -1,4 +1,4 @@
-// The real start-up scene, headless: the chain runs its loaders in order, the splash decision swaps to
+// The real start-up scene, headless: the chain runs its loaders (configuration, readers) in order, the splash decision swaps to
 // the menu through the fade-over scene, and a seeded run reports the same thing twice.
 #include <gtest/gtest.h>
 
@@ -25,10 +25,15 @@ TEST(StartupChain, RunsToTheMenuThroughTheFade) {
   EXPECT_EQ(r["log"]["errors"], 0) << r["log"].dump(2);
 }
 
-TEST(StartupChain, StillLoadingBeforeTheLastLoaderFinishes) {
-  // The three loaders take 1 s together; at 0.5 s the start-up scene is still the only one.
-  json r = runStartup("early", 0.5);
-  EXPECT_EQ(r["openScenes"], json::array({"Startup"}));
+TEST(StartupChain, LoadsWithoutDesignedWaits) {
+  // The loaders do real work and nothing else: the first frame shows the start-up scene, and a
+  // quarter of a second later the chain has finished (no address set: the offline copy answers).
+  json first = runStartup("first", 1.0 / 60);
+  EXPECT_EQ(first["openScenes"], json::array({"Startup"}));
+  json r = runStartup("early", 0.25);
+  EXPECT_NE(r["openScenes"], json::array({"Startup"}));
+  EXPECT_EQ(r["values"]["IsDev"], true);  // the build environment of the content's PreBuildConfig
+  EXPECT_EQ(r["log"]["errors"], 0) << r["log"].dump(2);
 }
 
 TEST(StartupChain, SeededRunsReportTheSame) {

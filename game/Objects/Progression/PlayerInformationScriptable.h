@@ -15,6 +15,9 @@ class PlayerPrefFloatVariable;
 class FloatVariable;
 class IntVariable;
 class EventScriptable;
+namespace VMRemoteConfig {
+struct PlayerDefaults;
+}
 
 // The stat a profile control stands for.
 enum class ePlayerStats : int32_t { SPEED = 0, STAMINA = 1, HEALTH = 2 };
@@ -57,6 +60,14 @@ class PlayerInformationScriptable : public Asset {
   int PrevLevelReq() const;
   bool HasStatPoints() const;
   int LevelsWon() const { return levelsReceived; }
+
+  // Experience: stored totalExp += exp, then the rank-ups it pays for, then OnExpGained.
+  void AddExp(float exp);
+  void UpdateExp();
+  // Rank, points, experience and the three stats back to their defaults (the skin stays).
+  void ResetData();
+  // The "PlayerDefaults" document: multipliers, base values and caps (not its name or curve step).
+  void SetDefaults(const VMRemoteConfig::PlayerDefaults& d);
 
   // Stored values (0 with a logged error when the reference is missing).
   int StoredRank() const;

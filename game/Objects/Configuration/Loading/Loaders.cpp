@@ -47,17 +47,3 @@ DL_REGISTER_TYPE(Loader, Component) {
 }
 
 }  // namespace dl
-
-namespace dl {
-
-Routine DelayLoader::Load() {
-  co_await WaitRealSeconds{seconds};
-  if (!label.empty()) log::info("Loaded: {}", label);
-}
-
-DL_REGISTER_TYPE(DelayLoader, AsyncLoader) {
-  t.field("seconds", &DelayLoader::seconds);
-  t.field("label", &DelayLoader::label);
-}
-
-}  // namespace dl

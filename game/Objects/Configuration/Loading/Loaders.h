@@ -37,16 +37,3 @@ class Loader : public Component {
 };
 
 }  // namespace dl
-
-namespace dl {
-
-// A loader that only takes time: paces the start-up screen so its progress is seen, and stands in
-// the chain for preparations that have not been given a loader of their own yet.
-class DelayLoader : public AsyncLoader {
- public:
-  float seconds = 0.2f;
-  std::string label;  // logged when it finishes
-  Routine Load() override;
-};
-
-}  // namespace dl

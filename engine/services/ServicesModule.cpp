@@ -1,0 +1,23 @@
+#include "engine/services/ServicesModule.h"
+
+namespace dl {
+
+ServicesModule::ServicesModule(ServiceSettings settings)
+    : settings_(std::move(settings)),
+      http_(std::make_unique<HttpClient>()),
+      remoteConfig_(std::make_unique<RemoteConfigService>(*http_, settings_.remoteConfig, settings_.dataDir)),
+      analytics_(std::make_unique<AnalyticsService>(*http_, settings_.analytics, settings_.dataDir)) {}
+
+// The clients go before the HTTP client they hold a reference to.
+ServicesModule::~ServicesModule() {
+  analytics_.reset();
+  remoteConfig_.reset();
+  http_.reset();
+}
+
+void ServicesModule::onInput(Engine& e) {
+  http_->poll();
+  analytics_->update(e.time().unscaledDeltaTime);
+}
+
+}  // namespace dl

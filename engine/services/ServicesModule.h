@@ -1,0 +1,34 @@
+#pragma once
+// The outside services of one engine: the HTTP client, the remote-configuration client and the
+// analytics client. Added to the engine as a module, so its answers are delivered at the start of
+// every frame (before any hook), and reached through `engine.module<ServicesModule>()`.
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/services/AnalyticsService.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/RemoteConfigService.h"
+#include "engine/services/ServiceSettings.h"
+
+namespace dl {
+
+class ServicesModule : public EngineModule {
+ public:
+  explicit ServicesModule(ServiceSettings settings = {});
+  ~ServicesModule() override;
+
+  void onInput(Engine& e) override;
+
+  HttpClient& http() { return *http_; }
+  RemoteConfigService& remoteConfig() { return *remoteConfig_; }
+  AnalyticsService& analytics() { return *analytics_; }
+  const ServiceSettings& settings() const { return settings_; }
+
+ private:
+  ServiceSettings settings_;
+  std::unique_ptr<HttpClient> http_;
+  std::unique_ptr<RemoteConfigService> remoteConfig_;
+  std::unique_ptr<AnalyticsService> analytics_;
+};
+
+}  // namespace dl

@@ -1,0 +1,55 @@
+// The operations that change the player profile: experience and rank-ups, the reset of a first start,
+// and the defaults from the configuration.
+#include "engine/core/Log.h"
+#include "game/HelperScripts/Values/FloatVariable.h"
+#include "game/HelperScripts/Values/IntVariable.h"
+#include "game/HelperScripts/Values/PlayerPrefVariables.h"
+#include "game/Objects/Configuration/Readers/ConfigDocuments.h"
+#include "game/Objects/Progression/PlayerInformationScriptable.h"
+
+namespace dl {
+
+void PlayerInformationScriptable::AddExp(float exp) {
+  if (!totalExp) {
+    log::error("{}: totalExp is not set; no experience added", name());
+    return;
+  }
+  totalExp->SetValue(StoredTotalExp() + exp);
+  UpdateExp();
+  OnExpGained.invoke();
+}
+
+void PlayerInformationScriptable::UpdateExp() {
+  if (!totalExp || !currentRank) return;
+  int count = 0;
+  // A requirement is re-read after each rank; bounded so a broken curve cannot spin.
+  while (count < 10000 && StoredTotalExp() - static_cast<float>(NextLevelReq()) > 0) {
+    totalExp->SetValue(StoredTotalExp() - static_cast<float>(NextLevelReq()));
+    currentRank->SetValue(StoredRank() + 1);
+    ++count;
+  }
+  levelsReceived = count;
+  if (availablePoints) availablePoints->SetValue(StoredAvailablePoints() + count);
+}
+
+void PlayerInformationScriptable::ResetData() {
+  if (currentRank) currentRank->Reset();
+  if (availablePoints) availablePoints->Reset();
+  levelsReceived = 0;
+  if (totalExp) totalExp->SetValue(0);
+  for (PlayerPrefIntVariable* v : {staminaStat, speedStat, healthStat})
+    if (v) v->SetValue(0);
+}
+
+void PlayerInformationScriptable::SetDefaults(const VMRemoteConfig::PlayerDefaults& d) {
+  staminaMultiplier = d.staminMultiplier;
+  speedMultiplier = d.speedMultiplier;
+  baseHealth = d.healthBaseState;
+  if (baseStamina) baseStamina->SetValue(static_cast<float>(d.staminaBaseState));
+  if (baseSpeed) baseSpeed->SetValue(static_cast<float>(d.speedBaseState));
+  if (maxStaminaUpgrades) maxStaminaUpgrades->SetValue(d.staminaMaxState);
+  if (maxSpeedUpgrades) maxSpeedUpgrades->SetValue(d.speedMaxState);
+  if (maxHealthUpgrades) maxHealthUpgrades->SetValue(d.healthMaxState);
+}
+
+}  // namespace dl
