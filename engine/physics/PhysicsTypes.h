@@ -32,8 +32,9 @@ struct ColliderId {
 // How a body moves.
 //  Moved:     the game places it by position and rotation every step (movePosition / setTransform).
 //             Nothing ever pushes it, and it reports contacts with static, kinematic and other moved
-//             bodies. (Inside: a Box2D dynamic body, gravity 0, no sleeping, velocity zeroed after each
-//             move; every solid contact is disabled in PreSolve, so the solver never responds.)
+//             bodies. (Inside: a Box2D dynamic body, gravity 0, no sleeping, driven for each step by the
+//             velocity that reaches the requested place exactly at the step's end, then stopped; every
+//             solid contact is disabled in PreSolve, so the solver never responds.)
 //  Static:    walls and other fixed geometry. Reports contacts with moved bodies only.
 //  Kinematic: placed like a moved body, but Box2D creates no contacts between it and static or other
 //             kinematic bodies; it touches moved bodies and is found by queries.

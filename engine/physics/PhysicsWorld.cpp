@@ -6,7 +6,9 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <limits>
 #include <vector>
 
 namespace dl {
@@ -31,6 +33,30 @@ struct QueryHit {
 
 bool earlier(const QueryHit& a, const QueryHit& b) { return a.t < b.t || (a.t == b.t && a.collider < b.collider); }
 
+// Coordinates past this many metres are refused like NaN: Box2D's bounding boxes (a tenth of a metre
+// of margin, four times the step's travel ahead) would overflow long before float's own range.
+constexpr float kMaxCoordinate = 1e6f;
+// A move farther than this in one step, or a turn of more than this many radians, is a teleport:
+// Box2D clamps a step's travel at 2 m and its turn at a quarter turn.
+constexpr float kMaxDrivenTravel = 1.0f;
+constexpr float kMaxDrivenTurn = 1.2f;
+
+bool usable(float v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; }
+bool usable(Vec2 v) { return usable(v.x) && usable(v.y); }
+
+// The velocity that carries `from` to `to` in one step of h as Box2D integrates it (from + h * v in
+// float): the quotient, nudged by an ulp or two when rounding lands it next to `to`.
+float reachingVelocity(float from, float to, float h) {
+  float v = (to - from) / h;
+  for (int i = 0; i < 3; ++i) {
+    const float travel = h * v;
+    const float reached = from + travel;
+    if (reached == to) break;
+    v = std::nextafter(v, reached < to ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity());
+  }
+  return v;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
@@ -41,8 +67,16 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     BodyType type = BodyType::Moved;
     b2Body* body = nullptr;
     void* owner = nullptr;
-    Transform2D move{};
+    Transform2D move{};  // the pending move; after a step, where the body was asked to be
     std::vector<ColliderId> colliders;
+  };
+  // A contact report recorded while Box2D updated its contacts before integrating (positions of the
+  // step's start): kept only if the update after integrating does not undo it.
+  struct Provisional {
+    size_t report;  // index of the first of its two reports in `pending`
+    uint64_t key;   // the collider pair
+    ContactPhase phase;
+    bool undone = false;
   };
   struct ColliderSlot {
     uint32_t generation = 0;
@@ -67,6 +101,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   std::vector<ColliderSlot> colliders;
   std::vector<uint32_t> freeBodies, freeColliders;
   std::vector<BodyId> pendingMoves;
+  std::vector<BodyId> driven;  // bodies given a velocity for the step in progress
+  std::vector<Provisional> provisional;
+  bool recordProvisional = false;  // Box2D is updating contacts at the step's start positions
+  bool finalUpdate = false;        // Box2D is updating contacts at the step's end positions
+  bool warnedUnusable = false;
+  mutable bool warnedQuery = false;
   std::vector<BodyId> deferredBodies;
   std::vector<ColliderId> deferredColliders;
   std::vector<PairTouch> pairs;
@@ -83,7 +123,13 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     world.SetContactListener(this);
     world.SetContactFilter(this);
     world.SetAllowSleeping(false);
+    // Nothing ever responds to a contact, so there is no impact to find between steps and no force
+    // to clear.
+    world.SetContinuousPhysics(false);
+    world.SetAutoClearForces(false);
     pendingMoves.reserve(256);
+    driven.reserve(256);
+    provisional.reserve(64);
     pending.reserve(256);
     pairs.reserve(256);
     scratch.reserve(256);
@@ -118,6 +164,23 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   ColliderId colliderIdOf(uint32_t index) const { return {index, colliders[index].generation}; }
   bool locked() const { return stepping || world.IsLocked(); }
 
+  // Box2D asserts on NaN and overflows on huge values: such a place is refused (the body keeps its
+  // last usable one), logged once per world.
+  bool accept(Vec2 position, float degrees, const char* what) {
+    if (usable(position) && usable(degrees)) return true;
+    if (!warnedUnusable)
+      log::error("Physics: refused to {} a body at ({}, {}) turned {} degrees (not finite or beyond {} m); it keeps its last place",
+                 what, position.x, position.y, degrees, kMaxCoordinate);
+    warnedUnusable = true;
+    return false;
+  }
+  bool acceptQuery(Vec2 origin, Vec2 direction, float distance, float radius) const {
+    if (usable(origin) && usable(direction) && std::isfinite(distance) && std::isfinite(radius)) return true;
+    if (!warnedQuery) log::error("Physics: a query from ({}, {}) with a non-finite or huge value finds nothing", origin.x, origin.y);
+    warnedQuery = true;
+    return false;
+  }
+
   // --- Box2D callbacks -------------------------------------------------------------------------
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
     const uintptr_t ta = a->GetUserData().pointer, tb = b->GetUserData().pointer;
@@ -137,7 +200,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     uint64_t a = colliderIndex(c->GetFixtureA()), b = colliderIndex(c->GetFixtureB());
     // Box2D keeps one contact per fixture pair: single-fixture pairs need no bookkeeping.
     if (colliders[a].fixtures.size() == 1 && colliders[b].fixtures.size() == 1) return delta > 0 ? 1 : 0;
-    uint64_t key = a < b ? (a << 32 | b) : (b << 32 | a);
+    uint64_t key = pairKey(a, b);
     auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const PairTouch& p, uint64_t k) { return p.key < k; });
     if (it == pairs.end() || it->key != key) {
       if (delta < 0) return -1;  // an end we never saw begin (cannot happen; be safe)
@@ -201,8 +264,55 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     // Box2D's normal points from A to B; each party wants it pointing at itself.
     ra.normal = -normalAB;
     rb.normal = normalAB;
+    const uint64_t key = pairKey(ia, ib);
+    if (recordProvisional) {
+      provisional.push_back({pending.size(), key, phase});
+    } else if (finalUpdate) {
+      // A pair that began (ended) at the start positions and ends (begins again) at the end ones did
+      // not change over the step: neither report is made.
+      for (auto& p : provisional)
+        if (!p.undone && p.key == key && p.phase != phase) {
+          p.undone = true;
+          pending[p.report].selfCollider = pending[p.report + 1].selfCollider = {};  // dropped by dispatch
+          return;
+        }
+    }
     pending.push_back(ra);
     pending.push_back(rb);
+  }
+
+  static uint64_t pairKey(uint64_t a, uint64_t b) { return a < b ? (a << 32 | b) : (b << 32 | a); }
+
+  // A Begin kept from the start positions carries the points and normal of the end positions, like
+  // every other report of the step: taken from a touching contact of the pair.
+  void refreshProvisionalBegins() {
+    for (const auto& p : provisional) {
+      if (p.undone || p.phase != ContactPhase::Begin) continue;
+      const uint32_t ia = static_cast<uint32_t>(pending[p.report].selfCollider.index);
+      const uint32_t ib = static_cast<uint32_t>(pending[p.report].otherCollider.index);
+      b2Contact* touching = nullptr;
+      for (b2Fixture* f : colliders[ia].fixtures) {
+        for (b2ContactEdge* e = f->GetBody()->GetContactList(); e && !touching; e = e->next) {
+          b2Contact* c = e->contact;
+          if (!c->IsTouching()) continue;
+          const uint32_t ca = colliderIndex(c->GetFixtureA()), cb = colliderIndex(c->GetFixtureB());
+          if ((ca == ia && cb == ib) || (ca == ib && cb == ia)) touching = c;
+        }
+        if (touching) break;
+      }
+      if (!touching) continue;
+      const size_t end = pending.size();
+      const bool wasFinal = finalUpdate;
+      finalUpdate = false;
+      record(ContactPhase::Begin, touching);
+      finalUpdate = wasFinal;
+      // The fresh pair replaces the kept one, in its place (a's report first, as recorded).
+      const bool sameOrder = pending[end].selfCollider.index == ia;
+      pending[p.report] = pending[sameOrder ? end : end + 1];
+      pending[p.report + 1] = pending[sameOrder ? end + 1 : end];
+      pending.resize(end);
+    }
+    provisional.clear();
   }
 
   void dispatch() {
@@ -396,6 +506,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
   // Runs one shape's cast, appending candidate hits to scratch.
   void castShape(const WorldShape& mover, Vec2 dir, float distance, const QueryFilter& filter, bool firstOnly) const {
+    if (!acceptQuery(mover.center, dir, distance, mover.radius)) return;
     bool zeroLength = !(distance > 0) || dir.sqrLength() == 0;
     Vec2 d = zeroLength ? Vec2{} : dir * distance;
     const b2BroadPhase& bp = world.GetContactManager().m_broadPhase;
@@ -521,9 +632,11 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     return {};
   }
   b2BodyDef def;
+  const bool placeable = m.accept(desc.position, desc.degrees, "create");
   def.type = desc.type == BodyType::Static ? b2_staticBody : desc.type == BodyType::Kinematic ? b2_kinematicBody : b2_dynamicBody;
-  def.position = toB2(desc.position);
-  def.angle = desc.degrees * kDeg2Rad;
+  // A body asked for at an unusable place starts at the origin.
+  def.position = placeable ? toB2(desc.position) : b2Vec2(0, 0);
+  def.angle = placeable ? desc.degrees * kDeg2Rad : 0;
   def.gravityScale = 0;
   def.allowSleep = false;
   def.fixedRotation = true;
@@ -574,6 +687,7 @@ std::span<const ColliderId> PhysicsWorld::colliders(BodyId body) const {
 void PhysicsWorld::setTransform(BodyId body, Vec2 position, float degrees) {
   auto* s = impl_->body(body);
   if (!s) return;
+  if (!impl_->accept(position, degrees, "place")) return;
   if (impl_->locked()) {
     movePosition(body, position, degrees);
     return;
@@ -593,6 +707,7 @@ Transform2D PhysicsWorld::getTransform(BodyId body) const {
 void PhysicsWorld::movePosition(BodyId body, Vec2 position, float degrees) {
   auto* s = impl_->body(body);
   if (!s) return;
+  if (!impl_->accept(position, degrees, "move")) return;
   s->move = {position, degrees};
   if (!s->movePending) {
     s->movePending = true;
@@ -703,18 +818,57 @@ void PhysicsWorld::step(float dt) {
     log::error("PhysicsWorld::step called from inside a step or contact handler; ignored");
     return;
   }
-  if (!(dt > 0)) return;
+  if (!(dt > 0) || !std::isfinite(dt)) return;
+  // Moved bodies are driven: each gets the velocity that brings it to its requested place at the end
+  // of this step, so the broad phase sees the motion and extends their boxes ahead of it. Long jumps
+  // and sharp turns are teleports instead.
   for (BodyId id : m.pendingMoves) {
     Impl::BodySlot* s = m.body(id);
     if (!s || !s->movePending) continue;
     s->movePending = false;
-    s->body->SetTransform(toB2(s->move.position), s->move.degrees * kDeg2Rad);
-    s->body->SetLinearVelocity(b2Vec2(0, 0));
-    s->body->SetAngularVelocity(0);
+    b2Body* b = s->body;
+    const b2Vec2 from = b->GetPosition();
+    const float angle = b->GetAngle(), toAngle = s->move.degrees * kDeg2Rad;
+    const Vec2 to = s->move.position;
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    if (dx * dx + dy * dy > kMaxDrivenTravel * kMaxDrivenTravel || !(std::fabs(toAngle - angle) <= kMaxDrivenTurn)) {
+      b->SetTransform(toB2(to), toAngle);
+      b->SetLinearVelocity(b2Vec2(0, 0));
+      b->SetAngularVelocity(0);
+      continue;
+    }
+    b->SetLinearVelocity(b2Vec2(reachingVelocity(from.x, to.x, dt), reachingVelocity(from.y, to.y, dt)));
+    b->SetAngularVelocity(reachingVelocity(angle, toAngle, dt));
+    m.driven.push_back(id);
   }
   m.pendingMoves.clear();
   m.stepping = true;
+  // Box2D updates its contacts before it integrates: for driven bodies those are the positions of the
+  // step's start, so what it reports there is provisional, and a second update at the end positions
+  // (a step of no time) settles it: every report of a step is about where the bodies are after it.
+  const bool settle = !m.driven.empty();
+  m.recordProvisional = settle;
   m.world.Step(dt, kVelocityIterations, kPositionIterations);
+  m.recordProvisional = false;
+  if (settle) {
+    for (BodyId id : m.driven) {
+      Impl::BodySlot* s = m.body(id);
+      if (!s) continue;
+      b2Body* b = s->body;
+      const Vec2 to = s->move.position;
+      const float toAngle = s->move.degrees * kDeg2Rad;
+      // Exactly where it was asked to be (a rounding the velocity could not absorb is placed).
+      if (b->GetPosition().x != to.x || b->GetPosition().y != to.y || b->GetAngle() != toAngle)
+        b->SetTransform(toB2(to), toAngle);
+      b->SetLinearVelocity(b2Vec2(0, 0));
+      b->SetAngularVelocity(0);
+    }
+    m.driven.clear();
+    m.finalUpdate = true;
+    m.world.Step(0, kVelocityIterations, kPositionIterations);
+    m.finalUpdate = false;
+    m.refreshProvisionalBegins();
+  }
   m.stepping = false;
   for (ColliderId c : m.deferredColliders) m.destroyColliderNow(c);
   m.deferredColliders.clear();
@@ -790,6 +944,7 @@ int PhysicsWorld::bodyCastAll(BodyId body, Vec2 direction, float distance, std::
 
 int PhysicsWorld::overlapCircle(Vec2 center, float radius, std::span<OverlapHit> hits, const QueryFilter& filter) const {
   const Impl& m = *impl_;
+  if (!m.acceptQuery(center, {}, 0, radius)) return 0;
   WorldShape probe;
   probe.center = center;
   probe.radius = std::max(radius, 0.0f);

@@ -1,7 +1,10 @@
 #pragma once
 // The 2D physics world: Box2D behind a thin layer made for a game that places its bodies itself.
 //
-// Bodies are moved by position (see BodyType): the world never pushes a body. It detects contacts,
+// Bodies are placed by the game (see BodyType): the world never pushes a body. A body given a new
+// place with movePosition is driven there by velocity during the next step, so Box2D's broad phase
+// sees the motion (a teleported body looks still to it and re-pairs far more often). Places that are
+// not finite, or farther than a million metres, are refused and logged once. It detects contacts,
 // records them during step() and dispatches them after it, and answers ray, circle, collider and
 // overlap queries into caller-given buffers. Bodies carry an opaque `owner` pointer and colliders a
 // `userId`, handed back in every hit and report, so a component layer maps them to its objects.
@@ -14,6 +17,8 @@
 //  * Solid contacts begin within Box2D's skin (about 0.01 m) of touching; triggers when overlapping.
 //  * Trigger reports carry points and a normal computed from the shapes' overlap; if Box2D yields no
 //    manifold point, the point is the midpoint of the bodies and the normal joins their origins.
+//  * Reports describe the bodies where the step leaves them (Box2D's update at the step's start is
+//    settled by a second one at its end; a touch only at the start is not reported).
 //  * Reports are delivered after the step, in the order Box2D found the contacts (deterministic).
 //    A handler may destroy bodies: reports still pending for a destroyed body (as self) are skipped;
 //    reports about it (as other) are still delivered with the owner and ids it had.
@@ -71,7 +76,8 @@ class PhysicsWorld {
   // Teleports now (queries see it at once; contacts are found in the next step).
   void setTransform(BodyId body, Vec2 position, float degrees);
   Transform2D getTransform(BodyId body) const;
-  // Places the body at the start of the next step (the last call before a step wins).
+  // Drives the body to this place over the next step (the last call before a step wins); a jump of
+  // more than a metre or a turn of more than 1.2 radians is a teleport at the step's start.
   void movePosition(BodyId body, Vec2 position, float degrees);
 
   // --- colliders -----------------------------------------------------------------------------

@@ -16,7 +16,8 @@
 
 namespace dl::test {
 
-// `o` says what to run (scene, seconds, seed, autoplay...); the folders and the report are filled in here.
+// `o` says what to run (scene, seconds, seed, autoplay...); the folders and the report are filled in here
+// (the content folder too, unless `o` names one).
 inline nlohmann::json runHeadless(const std::string& tag, app::Options o) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("dashline-" + tag + "-" + std::to_string(::getpid()));
@@ -25,7 +26,7 @@ inline nlohmann::json runHeadless(const std::string& tag, app::Options o) {
   o.headless = true;
   o.dataDir = (dir / "data").string();
   o.reportFile = (dir / "report.json").string();
-  o.contentDir = dl::test::contentDir().string();
+  if (o.contentDir.empty()) o.contentDir = dl::test::contentDir().string();
   int code = 0;
   {
     app::Game game(o);

@@ -132,11 +132,15 @@ void PhysicsModule::refreshCollider(Collider2D& c) {
 }
 
 void PhysicsModule::rigidbodyChanged(Entity& e) {
+  // An entity on its way out only loses its bodies (its colliders leave next): none is rebuilt.
+  if (e.isDestroyed()) return;
   // Every body at or below e may change type. Walk in creation order so body ids stay deterministic.
   std::vector<BodyRecord*> affected;
-  for (BodyRecord* rec : order_)
+  for (BodyRecord* rec : order_) {
+    if (rec->entity->isDestroyed()) continue;
     for (Entity* cur = rec->entity; cur; cur = cur->parent())
       if (cur == &e) { affected.push_back(rec); break; }
+  }
   for (auto* r : affected) rebuild(*r);
 }
 
@@ -152,7 +156,7 @@ void PhysicsModule::onPhysicsStep(Engine&, float dt) {
     float rot = e->rotation();
     if (p == r.lastPos && rot == r.lastRot) continue;
     // Static geometry that was moved (walls laid out at run time) is teleported; moving bodies are
-    // placed at the start of the step so their contacts are found in it.
+    // driven there over the step, and their contacts are reported where it leaves them.
     if (r.type == BodyType::Static) world_.setTransform(r.body, p, rot);
     else world_.movePosition(r.body, p, rot);
     r.lastPos = p;

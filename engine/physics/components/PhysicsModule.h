@@ -4,7 +4,8 @@
 //    of type Moved (the creature, enemies, bosses and pick-ups), likewise Kinematic;
 //  - Static otherwise (walls, spikes, blocks).
 // Before every physics step the module copies each entity's world position and rotation into its body
-// (moving bodies are moved, static ones teleported when their entity was moved), re-fits the shapes
+// (moving bodies are driven there by velocity over the step, static ones teleported when their entity
+// was moved), re-fits the shapes
 // when the world scale changed and follows layer changes; nothing pushes bodies, so nothing is copied
 // back. Contact reports are delivered after the step to every component of the collider's entity (and
 // of the Rigidbody2D's entity when that is an ancestor), as onContactEnter / onTriggerEnter, with the
