@@ -30,7 +30,9 @@
 #include "engine/platform/Services.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/services/ServicesModule.h"
+#include "game/HelperScripts/Values/PlayerPrefVariables.h"
 #include "game/HelperScripts/Values/PrefsAccess.h"
+#include "game/Objects/WaveSystem/ArenaLayoutCheck.h"
 
 namespace dl::app {
 namespace fs = std::filesystem;
@@ -80,6 +82,7 @@ int Game::run(const char* argv0) {
 #else
     int n = 0;
 #endif
+    n += checkArenaLayouts(content_, &errors);  // the round's own rule: spawn positions clear of the HUD
     if (n == 0) {
       std::printf("content: every asset, template and scene loads without error\n");
       return 0;
@@ -185,6 +188,12 @@ bool Game::boot(const char* argv0) {
 
   AssetDatabase::instance().clear();  // a run owns every asset, from its own content
   AssetDatabase::instance().loadFolder(content_ / "assets", content_);
+  if (opt_.world > 0) {
+    if (auto* selected = AssetDatabase::instance().get<PlayerPrefIntVariable>("SelectedCreatureID"))
+      selected->SetValue(opt_.world);
+    else
+      log::warn("--world: the content has no SelectedCreatureID value; the saved world stays");
+  }
 
   std::string first = opt_.scene.empty() ? project.value("startScene", std::string("Startup")) : opt_.scene;
   if (!engine_->loadSceneNow(first)) {

@@ -25,6 +25,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--content", o.contentDir, "Content folder (default: found next to the executable)");
   cli.add_flag("--autoplay", o.autoplay, "Let the autoplayer play through the scripted finger (retries each ended round)");
   cli.add_option("--rounds", o.autoplayRounds, "With --autoplay: stop once this many rounds have ended")->check(CLI::Range(0, 1000000));
+  cli.add_option("--world", o.world, "Select this world (its id) before the first scene opens; the choice is saved")
+      ->check(CLI::Range(1, 1000));
   cli.add_option("--bench", o.bench, "Run a benchmark instead of the game: arena")->check(CLI::IsMember({"arena"}));
   cli.add_option("--enemies", o.benchEnemies, "Arena benchmark: number of enemies")->check(CLI::Range(0, 100000));
   cli.add_option("--bench-pointer", o.benchPointer, "Arena benchmark: drag with a touch (default) or the mouse")

@@ -24,6 +24,7 @@ struct Options {
   std::string contentDir;
   bool autoplay = false;    // the bot plays through the scripted finger
   int autoplayRounds = 0;   // with autoplay: stop once this many rounds have ended (0: no limit)
+  int world = 0;            // > 0: the selected world is set to this id before the first scene
   std::string bench;        // "arena": run the arena benchmark instead of the game
   int benchEnemies = 100;
   int benchRuns = 3;

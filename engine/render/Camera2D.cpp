@@ -18,16 +18,18 @@ int g_screenW = 540, g_screenH = 960;
 
 DL_REGISTER_TYPE(Camera2D, Component) {
   t.field("visibleWidth", &Camera2D::visibleWidth);
+  t.field("minVisibleHeight", &Camera2D::minVisibleHeight);
   t.field("background", &Camera2D::background);
   t.field("shakeOffset", &Camera2D::shakeOffset);
 }
 
-WorldView WorldView::make(Vec2 centre, float visibleWidth, int w, int h) {
+WorldView WorldView::make(Vec2 centre, float visibleWidth, int w, int h, float minVisibleHeight) {
   WorldView v;
   w = std::max(w, 1);
   h = std::max(h, 1);
   v.centre = centre;
   v.pixelsPerUnit = static_cast<float>(w) / (visibleWidth > 1e-4f ? visibleWidth : Camera2D::kDefaultVisibleWidth);
+  if (minVisibleHeight > 1e-4f) v.pixelsPerUnit = std::min(v.pixelsPerUnit, static_cast<float>(h) / minVisibleHeight);
   v.halfWidthPx = w * 0.5f;
   v.halfHeightPx = h * 0.5f;
   return v;
@@ -51,11 +53,11 @@ int Camera2D::screenWidth() { return g_screenW; }
 int Camera2D::screenHeight() { return g_screenH; }
 
 Vec2 Camera2D::centre() const { return entity().position().xy() + shakeOffset; }
-float Camera2D::visibleHeight() const { return visibleWidth * static_cast<float>(g_screenH) / g_screenW; }
+float Camera2D::visibleHeight() const { return static_cast<float>(g_screenH) / pixelsPerUnit(); }
 float Camera2D::pixelsPerUnit() const { return view().pixelsPerUnit; }
 Vec2 Camera2D::worldToScreen(Vec2 world) const { return view().toScreen(world); }
 Vec2 Camera2D::screenToWorld(Vec2 screen) const { return view().toWorld(screen); }
-WorldView Camera2D::view(int w, int h) const { return WorldView::make(centre(), visibleWidth, w, h); }
+WorldView Camera2D::view(int w, int h) const { return WorldView::make(centre(), visibleWidth, w, h, minVisibleHeight); }
 
 WorldView Camera2D::mainView(int w, int h) {
   if (Camera2D* c = main()) return c->view(w, h);

@@ -19,8 +19,9 @@ struct WorldView {
     return {centre.x + (s.x - halfWidthPx) / pixelsPerUnit, centre.y - (s.y - halfHeightPx) / pixelsPerUnit};
   }
   float toPixels(float worldLength) const { return worldLength * pixelsPerUnit; }
-  // Made for a target of w x h pixels showing `visibleWidth` world units around `centre`.
-  static WorldView make(Vec2 centre, float visibleWidth, int w, int h);
+  // Made for a target of w x h pixels showing `visibleWidth` world units around `centre`, and at least
+  // `minVisibleHeight` units top to bottom when that is set (a wide window then shows more at the sides).
+  static WorldView make(Vec2 centre, float visibleWidth, int w, int h, float minVisibleHeight = 0);
 };
 
 class Camera2D : public Component {
@@ -28,6 +29,7 @@ class Camera2D : public Component {
   static constexpr float kDefaultVisibleWidth = 10.8f;
 
   float visibleWidth = kDefaultVisibleWidth;    // world units across the screen
+  float minVisibleHeight = 0;                   // > 0: never fewer world units top to bottom
   Color background = Color::rgb(0x0b0e1a);      // the frame is cleared to this
   Vec2 shakeOffset;                             // added to the position; screen shake drives it
 

@@ -23,8 +23,13 @@ Vec2 Canvas::screenSize() const { return {static_cast<float>(UiScreen::width()),
 float Canvas::scaleFactor() const {
   // Asked for every point converted and every walk: two logarithms and an exponential, once per change.
   const Vec2 screen = screenSize();
-  if (!(screen == scaleScreen_ && referenceResolution == scaleReference_ && matchWidthOrHeight == scaleMatch_)) {
-    scale_ = scaleFor(screen, referenceResolution, matchWidthOrHeight);
+  if (!(screen == scaleScreen_ && referenceResolution == scaleReference_ && matchWidthOrHeight == scaleMatch_ &&
+        fitInside == scaleFit_)) {
+    scale_ = fitInside && referenceResolution.x > 0 && referenceResolution.y > 0
+                 ? std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y)
+                 : scaleFor(screen, referenceResolution, matchWidthOrHeight);
+    if (!(scale_ > 0)) scale_ = 1;
+    scaleFit_ = fitInside;
     scaleScreen_ = screen;
     scaleReference_ = referenceResolution;
     scaleMatch_ = matchWidthOrHeight;
@@ -158,6 +163,7 @@ void Canvas::onDisable() {
 DL_REGISTER_TYPE(Canvas, Component) {
   t.field("referenceResolution", &Canvas::referenceResolution);
   t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+  t.field("fitInside", &Canvas::fitInside);
   t.field("sortingOrder", &Canvas::sortingOrder);
 }
 

@@ -7,7 +7,9 @@
 // matchWidthOrHeight (0 = match width, 1 = match height, default 0.5):
 //   scale = exp(lerp(ln(screenW / refW), ln(screenH / refH), match))
 // and the canvas is screen / scale units big. At 540 x 960 (or any portrait 9:16 screen) the scale is
-// simply screenW / 1080 whatever the match.
+// simply screenW / 1080 whatever the match. With fitInside the whole reference rectangle fits the
+// screen instead: scale = min(screenW / refW, screenH / refH) (the world camera's minVisibleHeight
+// gives the same fit, so one canvas unit stays one world hundredth on any window shape).
 #include "engine/core/Component.h"
 #include "engine/core/Entity.h"
 #include "engine/render/Painter.h"
@@ -22,6 +24,7 @@ class Canvas : public Component {
  public:
   Vec2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0.5f;
+  bool fitInside = false;
   int sortingOrder = 0;  // higher draws later (on top) and is hit first
 
   float scaleFactor() const;
@@ -137,6 +140,7 @@ class Canvas : public Component {
   int passId_ = 0;
   mutable Vec2 scaleScreen_{-1, -1}, scaleReference_;
   mutable float scaleMatch_ = -1, scale_ = 1;
+  mutable bool scaleFit_ = false;
 };
 
 }  // namespace dl

@@ -19,9 +19,9 @@ TEST_F(RoundScene, DragIntoTheTopWallComesBackAlongItself) {
   ASSERT_EQ(planner->stepPositions.size(), 1u);
   const StepPosition& dash = planner->stepPositions[0];
   ASSERT_EQ(dash.bouncePoints.size(), 3u);
-  expectAt(dash.bouncePoints[1], {0, 8.9f});  // 0.1 in front of the top wall at y = 9
-  // The 14 less the 13 to the wall, straight back (the 0.1 kept off the wall is not charged).
-  expectAt(dash.bouncePoints[2], {0, 7.9f});
+  expectAt(dash.bouncePoints[1], {0, 6.4f});  // 0.1 in front of the top wall at y = 6.5
+  // The 14 less the 10.5 to the wall, straight back (the 0.1 kept off the wall is not charged).
+  expectAt(dash.bouncePoints[2], {0, 2.9f});
   EXPECT_NEAR(dash.totalDistance, 13.9f, 1e-3f);
   EXPECT_TRUE(dash.hasCollided);
 }
@@ -30,7 +30,7 @@ TEST_F(RoundScene, DragLongerThanTheStaminaIsCutToIt) {
   Open();
   input.scripted().press({40, 760});
   frames(1);
-  input.scripted().moveTo({500, 0});  // 17.8 units away
+  input.scripted().moveTo({300, 0});  // 16 units away
   frames(1);
   EXPECT_NEAR(planner->pullDirection.length(), 14, 1e-3f);
   EXPECT_NEAR(get<FloatVariable>("LiveStamina")->value, 0, 1e-3f);

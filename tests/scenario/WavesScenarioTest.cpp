@@ -429,6 +429,26 @@ TEST(WavesScenario, StaticSpawnerRefillsAllPointsAfterTheLastDeath) {
 }
 
 
+TEST(WavesScenario, StaticSpawnerRefillsWhatItPlacedWhenAPointIsGone) {
+  ArenaLayout layout;
+  layout.extraEntities = R"(,{"name": "Static", "children": [
+      {"name": "A", "position": [2, 2, 0]}, {"name": "B", "position": [-2, 2, 0]}, {"name": "C", "position": [0, -2, 0]}],
+     "components": [{"type": "StaticEnemySpawner", "enemyPrefab": "WvEnemy", "waitTime": 0.5,
+                     "spawnPoints": ["Static/A", "Static/B", "Static/C"]}]})";
+  Arena a("", layout);
+  a.run(kFrame);
+  auto* s = a.engine.findComponent<StaticEnemySpawner>();
+  ASSERT_EQ(a.living(), 3u);
+  a.kill(3);
+  a.engine.findByPath("Static/C")->destroy();  // a point lost before the refill
+  a.run(0.7f);
+  ASSERT_EQ(a.living(), 2u) << "the refill fills the points that remain";
+  EXPECT_EQ(s->numberOfEnemies, 2);
+  a.kill(2);
+  a.run(0.7f);
+  EXPECT_EQ(a.living(), 2u) << "and refills again once those two are dead";
+}
+
 // The round scene's start: the loader puts the selected world's arena in (its spawn positions and its
 // block obstacles), and the runner finds the arena's positions by tag once the level starts.
 TEST(WavesScenario, LevelLoaderPlacesTheWorldsArenaForTheRunner) {

@@ -17,6 +17,7 @@
 #include "game/HelperScripts/Values/IntVariable.h"
 #include "game/Objects/Player/Collision/DeathController.h"
 #include "game/Objects/Player/PlayerLineDragPathing.h"
+#include "game/Objects/Player/PlayerStepProgrammerController.h"
 #include "tools/autoplay/DashAim.h"
 
 namespace dl::autoplay {
@@ -43,6 +44,7 @@ double Autoplayer::readValue(const Asset* a) const {
   if (!a) return 0;
   if (auto* f = dynamic_cast<const FloatVariable*>(a)) return f->value;
   if (auto* i = dynamic_cast<const IntVariable*>(a)) return i->value;
+  if (auto* b = dynamic_cast<const BoolVariable*>(a)) return b->value ? 1 : 0;
   return 0;
 }
 
@@ -59,6 +61,11 @@ void Autoplayer::bind(Engine& engine) {
       if (const Asset* a = AssetDatabase::instance().find(n)) scoreValues_.push_back(a);
     killsValue_ = firstAsset({"Kills", "NumberOfEnemiesKilled"});
     livesValue_ = firstAsset({"PlayerLives", "Lives"});
+    comboMaxValue_ = firstAsset({"ComboMax"});
+    movesValue_ = firstAsset({"NumberOfMoves"});
+    maxMovesValue_ = firstAsset({"MaxNumberOfMoves"});
+    killedByTime_ = firstAsset({"WasKilledByTime"});
+    worldRatio_ = firstAsset({"PlanningSpeedRatio"});
     bound_ = true;
     if (!state_) log::warn("Autoplay: no GameState value asset; the bot waits");
   }
@@ -69,6 +76,7 @@ void Autoplayer::bind(Engine& engine) {
       player_ = Handle<Entity>(p);
       planner_ = p->getComponent<PlayerLineDragPathing>();
       death_ = p->getComponent<DeathController>();
+      if (auto* runner = p->getComponent<PlayerStepProgrammerController>()) runnerSpeed_ = runner->MaxSpeed();
       if (p->scene()) roundScene_ = p->scene()->name();
     }
   }
@@ -78,13 +86,39 @@ void Autoplayer::onInput(Engine& engine) {
   clock_ += engine.time().unscaledDeltaTime;
   bind(engine);
   if (!finger_ || !state_) return;
+  trackEnemies(engine, engine.time().deltaTime);
   observe(engine);
   act(engine);
 }
 
+// Enemy speeds from their last two positions, brought to full world speed (planning slows them).
+void Autoplayer::trackEnemies(Engine& engine, double dt) {
+  const double ratio = worldRatio_ ? readValue(worldRatio_) : 1.0;
+  std::vector<Tracked> next;
+  for (Entity* e : engine.findAllWithTag("Enemy")) {
+    Tracked t{Handle<Entity>(e), e->position().xy(), {}};
+    for (const Tracked& old : tracked_)
+      if (old.enemy.get() == e) {
+        t.velocity = old.velocity;
+        if (dt > 1e-6 && ratio > 0.05) t.velocity = (t.pos - old.pos) * static_cast<float>(1.0 / (dt * ratio));
+        break;
+      }
+    next.push_back(t);
+  }
+  tracked_ = std::move(next);
+}
+
+std::string Autoplayer::endingNow() const {
+  if (killedByTime_ && readValue(killedByTime_) > 0) return "clock";
+  if (livesValue_ && readValue(livesValue_) <= 0) return "lives";
+  if (movesValue_ && maxMovesValue_ && readValue(maxMovesValue_) > 0 && readValue(movesValue_) >= readValue(maxMovesValue_))
+    return "moves";
+  return "other";
+}
+
 // ------------------------------------------------------------------ watching the round
 
-void Autoplayer::observe(Engine&) {
+void Autoplayer::observe(Engine& engine) {
   const int now = static_cast<int>(state_->value);
   const bool inRound = now == int(GameState::Planning) || now == int(GameState::Moving) || now == int(GameState::Pause);
   if (inRound && !roundOpen_) {
@@ -114,6 +148,10 @@ void Autoplayer::observe(Engine&) {
   if (!roundOpen_ && phase_ == Phase::EndScreen && !rounds_.empty() && overallValue_ &&
       readValue(overallValue_) != overallAtEnd_)
     rounds_.back().overallScore = readValue(overallValue_);
+  if (!roundOpen_ && phase_ == Phase::EndScreen && !rounds_.empty() && rounds_.back().screen.empty()) {
+    for (const char* screen : {"Victory", "GameOver"})
+      if (engine.sceneByName(screen).valid()) rounds_.back().screen = screen;
+  }
   if (now == int(GameState::GameOver) && prevState_ != int(GameState::GameOver) && roundOpen_) {
     overallAtEnd_ = readValue(overallValue_);
     finishRound();
@@ -127,7 +165,8 @@ void Autoplayer::observe(Engine&) {
   if (steps > prevSteps_) stats_.dashesDrawn += static_cast<int>(steps - prevSteps_);
   prevSteps_ = steps;
   if (prevState_ != now && now == int(GameState::Planning)) {
-    dashesThisPhase_ = 1 + rng_.range(0, 3);
+    dashesThisPhase_ = 4;  // as many as find enemies (and stamina lasts for)
+    noTargetLeft_ = false;
     nextActionAt_ = clock_ + rng_.range(0.15f, 0.4f);
   }
   prevState_ = now;
@@ -135,6 +174,8 @@ void Autoplayer::observe(Engine&) {
 
 void Autoplayer::finishRound() {
   roundOpen_ = false;
+  current_.bestCombo = comboMaxValue_ ? static_cast<int>(readValue(comboMaxValue_)) : 0;
+  current_.ending = endingNow();
   ++stats_.roundsEnded;
   rounds_.push_back(current_);
 }
@@ -232,6 +273,8 @@ void Autoplayer::plan(Engine& engine) {
     return;
   }
   startDash(engine);
+  // Nothing worth a dash is left for this chain: run what is planned.
+  if (phase_ == Phase::Idle && haveDash && noTargetLeft_) requestLaunch();
 }
 
 void Autoplayer::requestLaunch() {
@@ -254,11 +297,27 @@ void Autoplayer::startDash(Engine& engine) {
   const Vec2 window = engine.module<InputModule>()->windowSize();
   const float fit = (std::min(window.x, window.y) - 2 * kEdgeMargin) / std::max(ppu, 1e-3f);
   in.maxLength = std::min(in.maxLength, fit);
+  // The chain planned so far: its enemies will be struck already, and the runner reaches the new
+  // dash only after running it.
+  std::vector<Vec2> chain;
+  float chainLength = 0;
+  for (const StepPosition& st : planner_->stepPositions) {
+    for (const Vec3& q : st.bouncePoints) chain.push_back({q.x, q.y});
+    chainLength += st.totalDistance;
+  }
+  const float speed = std::max(1.0f, runnerSpeed_);
   for (Entity* e : engine.findAllWithTag("Enemy")) {
     auto* d = e->getComponent<DeathController>();
     if (d && !d->IsAlive()) continue;
-    Vec3 p = e->position();
-    in.targets.push_back({p.x, p.y});
+    Vec2 p = e->position().xy();
+    Vec2 v{};
+    for (const Tracked& t : tracked_)
+      if (t.enemy.get() == e) v = t.velocity;
+    // Lead it to where it will be when the runner gets there (the run starts about now at full speed).
+    const float lead = std::min(1.5f, (chainLength + (p - in.start).length()) / speed);
+    const Vec2 at = p + v * lead;
+    if (!chain.empty() && distanceToLine(chain, p + v * std::min(1.5f, chainLength / speed)) < in.hitRadius) continue;
+    in.targets.push_back(at);
   }
   StepPosition probe;
   probe.setStartPoint(start);
@@ -267,7 +326,10 @@ void Autoplayer::startDash(Engine& engine) {
     line.clear();
     for (const Vec3& q : dash.points) line.push_back({q.x, q.y});
   };
-  Vec2 dir = chooseDash(in, rng_, reflect);
+  int hits = 0;
+  Vec2 dir = chooseDash(in, rng_, reflect, &hits);
+  noTargetLeft_ = hits == 0;
+  if (noTargetLeft_ && !planner_->stepPositions.empty()) return;  // the caller launches what is planned
   if (dir.length() < 0.2f) return;
   Vec2 dragPx{dir.x * ppu, -dir.y * ppu};
   Vec2 press;
@@ -350,7 +412,8 @@ json Autoplayer::report() const {
   json rounds = json::array();
   for (size_t i = 0; i < all.size() && i < 100; ++i)
     rounds.push_back({{"score", all[i].score}, {"overallScore", all[i].overallScore}, {"kills", all[i].kills},
-                      {"livesLost", all[i].livesLost}, {"seconds", all[i].seconds}});
+                      {"livesLost", all[i].livesLost}, {"seconds", all[i].seconds}, {"bestCombo", all[i].bestCombo},
+                      {"ending", all[i].ending}, {"screen", all[i].screen}});
   return {{"roundsPlayed", s.roundsEnded},
           {"roundsStarted", s.roundsStarted},
           {"roundInProgress", roundOpen_},

@@ -54,6 +54,7 @@ class Autoplayer : public EngineModule {
   static constexpr double kMinHoldSeconds = 0.45;  // the planner rejects presses shorter than 0.4 s
   static constexpr int kDragFrames = 4;
   static constexpr double kEndScreenWait = 1.5;     // before clicking retry
+  static constexpr double kSettleSeconds = 1.4;     // an ended round counts once its end screen has shown
   static constexpr double kRetryTimeout = 6.0;      // then the round scene is reloaded
   static constexpr const char* kLaunchPath = "Canvas/HUD/Launch";
   static constexpr const char* kRetryPath = "Canvas/Panel/Buttons/Retry";
@@ -63,9 +64,9 @@ class Autoplayer : public EngineModule {
   void onInput(Engine& engine) override;
 
   const AutoplayStats& stats() const { return stats_; }
-  // Rounds ended whose end screen has had a second to compute the results.
+  // Rounds ended whose end screen has had time to compute and show the results.
   int settledRounds() const {
-    return stats_.roundsEnded - (phase_ == Phase::EndScreen && clock_ - phaseStart_ < 1.0 ? 1 : 0);
+    return stats_.roundsEnded - (phase_ == Phase::EndScreen && clock_ - phaseStart_ < kSettleSeconds ? 1 : 0);
   }
   // The report's "autoplay" section: counters, totals and the rounds so far.
   nlohmann::json report() const;
@@ -77,6 +78,14 @@ class Autoplayer : public EngineModule {
     double overallScore = -1;  // the end screen's overall score, once it was computed
     int livesLost = 0;
     double seconds = 0;
+    int bestCombo = 0;         // the round's highest combo (kills in one chain)
+    std::string ending;        // what ended it: "clock", "lives", "moves" or "other"
+    std::string screen;        // the end screen that opened: "GameOver", "Victory" (empty until known)
+  };
+  struct Tracked {  // an enemy's last seen position, for its speed
+    Handle<Entity> enemy;
+    Vec2 pos;
+    Vec2 velocity;  // world units per second at full world speed
   };
 
   void bind(Engine& engine);
@@ -92,6 +101,8 @@ class Autoplayer : public EngineModule {
   double readValue(const Asset* a) const;
   double readScore() const;
   void abortGesture();
+  void trackEnemies(Engine& engine, double dt);
+  std::string endingNow() const;
 
   Random rng_;
   ScriptedInput* finger_ = nullptr;
@@ -104,7 +115,13 @@ class Autoplayer : public EngineModule {
   double lastKills_ = 0;  // likewise for the kill count
   const Asset* killsValue_ = nullptr;
   const Asset* livesValue_ = nullptr;
+  const Asset* comboMaxValue_ = nullptr;
+  const Asset* movesValue_ = nullptr;
+  const Asset* maxMovesValue_ = nullptr;
+  const Asset* killedByTime_ = nullptr;
+  const Asset* worldRatio_ = nullptr;  // the planning slow-down of enemy motion
   bool bound_ = false;
+  std::vector<Tracked> tracked_;
 
   Handle<Entity> player_;
   PlayerLineDragPathing* planner_ = nullptr;  // valid while player_ is
@@ -121,7 +138,9 @@ class Autoplayer : public EngineModule {
   Vec3 dragDir_;             // world drag vector of the dash being drawn
   size_t committedAtPress_ = 0;
   int releaseCheck_ = 0;      // input stages until a released drag is judged
-  int dashesThisPhase_ = 0;  // dashes to draw before launching in this planning phase
+  int dashesThisPhase_ = 0;  // most dashes to draw before launching in this planning phase
+  bool noTargetLeft_ = false;  // the last aim found no enemy the chain does not strike already
+  float runnerSpeed_ = 12;     // the creature's run speed, for leading moving enemies
   bool retried_ = false;
 
   int prevState_ = -1;

@@ -17,7 +17,8 @@ float distanceToLine(const std::vector<Vec2>& line, Vec2 p) {
   return best;
 }
 
-Vec2 chooseDash(const AimInput& in, Random& rng, const ReflectFn& reflect) {
+Vec2 chooseDash(const AimInput& in, Random& rng, const ReflectFn& reflect, int* hits) {
+  if (hits) *hits = 0;
   if (in.maxLength < 0.2f) return {};
   std::vector<Vec2> candidates;
   // Toward each enemy (nearest first, a bounded number), a little past it so the strike lands.
@@ -32,7 +33,16 @@ Vec2 chooseDash(const AimInput& in, Random& rng, const ReflectFn& reflect) {
     if (len < 1e-3f) continue;
     float want = std::min(in.maxLength, len + 1.0f);
     candidates.push_back(d * (want / len));
+    // The same heading run out to the whole length reaches whatever lies beyond (or after a bounce).
+    if (in.maxLength > want + 0.5f) candidates.push_back(d * (in.maxLength / len));
   }
+  // Toward the middle of each pair of near targets: the bent line often passes both.
+  for (size_t i = 0; i < targets.size() && i < 8; ++i)
+    for (size_t j = i + 1; j < targets.size() && j < 8; ++j) {
+      Vec2 mid = (targets[i] + targets[j]) * 0.5f - in.start;
+      float len = mid.length();
+      if (len > 1e-3f) candidates.push_back(mid * (std::min(in.maxLength, len + 1.5f) / len));
+    }
   for (int i = 0; i < in.randomCandidates; ++i) {
     Vec2 u = rng.onUnitCircle();
     candidates.push_back(u * (in.maxLength * rng.range(0.35f, 1.0f)));
@@ -42,13 +52,14 @@ Vec2 chooseDash(const AimInput& in, Random& rng, const ReflectFn& reflect) {
   std::vector<Vec2> line;
   for (Vec2 c : candidates) {
     reflect(c, line);
-    float score = 0;
+    int struck = 0;
     for (Vec2 t : in.targets)
-      if (distanceToLine(line, t) < in.hitRadius) score += 1;
-    score -= 0.01f * c.length();  // ties: keep stamina for more dashes
+      if (distanceToLine(line, t) < in.hitRadius) ++struck;
+    const float score = static_cast<float>(struck) - 0.01f * c.length();  // ties: keep stamina for more dashes
     if (score > bestScore) {
       bestScore = score;
       best = c;
+      if (hits) *hits = struck;
     }
   }
   return best;

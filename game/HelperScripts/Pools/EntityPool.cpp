@@ -61,6 +61,9 @@ Entity* EntityPool::SpawnEntityAt(Entity* transform) {
 
 void EntityPool::ReturnObject(Entity* e) {
   if (!e || e->isDestroyed()) return;
+  // A copy sent back twice (two callbacks of one effect) waits once: two Gets must never share it.
+  for (const Handle<Entity>& h : pool)
+    if (h.get() == e) return;
   e->setActive(false);
   e->setPosition(entity().position());
   e->setParent(&entity(), true);

@@ -201,7 +201,7 @@ void FadeOutTween::FadeOut() {
   });
 }
 
-// ---------------------------------------------------------------- FadeScreenTween (game time)
+// ---------------------------------------------------------------- FadeScreenTween (real time)
 
 void FadeScreenTween::announce(const std::string& what) {
   OnFadeEvent.invoke(what);
@@ -213,7 +213,8 @@ void FadeScreenTween::onStart() {
   Vec3 p = t.tweenLocalPosition();
   t.setTweenLocalPosition({p.x, -outOfScreenPosition, p.z});
   Handle<FadeScreenTween> self(this);
-  owned_.add(tweens().localMoveY(tweenTransformOf(entity()), 0, totalFadeTime / 2).setEase(Ease::Linear).setId("FadeScreenTween").onComplete([self] {
+  // Real time: a scene left from a paused round (time scale 0) must still be covered and changed.
+  owned_.add(tweens().localMoveY(tweenTransformOf(entity()), 0, totalFadeTime / 2).setEase(Ease::Linear).setUpdate(true).setId("FadeScreenTween").onComplete([self] {
     if (auto* s = self.get()) s->announce(kHalfway);
   }));
 }
@@ -221,7 +222,7 @@ void FadeScreenTween::onStart() {
 void FadeScreenTween::FinishFade() {
   owned_.killAll();
   Handle<FadeScreenTween> self(this);
-  owned_.add(tweens().localMoveY(tweenTransformOf(entity()), outOfScreenPosition, totalFadeTime / 2).setEase(Ease::Linear).setId("FadeScreenTween").onComplete([self] {
+  owned_.add(tweens().localMoveY(tweenTransformOf(entity()), outOfScreenPosition, totalFadeTime / 2).setEase(Ease::Linear).setUpdate(true).setId("FadeScreenTween").onComplete([self] {
     if (auto* s = self.get()) s->announce(kDone);
   }));
 }

@@ -7,6 +7,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "game/HelperScripts/EventSystem/EventObjectScriptable.h"
 #include "game/HelperScripts/Values/BoolVariable.h"
+#include "game/HelperScripts/Values/FloatVariable.h"
 #include "game/HelperScripts/Values/IntVariable.h"
 #include "game/Objects/Progression/Creatures/CreatureInformation.h"
 
@@ -22,11 +23,20 @@ void MovementLimiter::onCreate() {
     return;
   }
   if (maxNumberOfMoves) maxNumberOfMoves->SetValue(creature->MaxNumberOfMoves);
+  showRemaining();
+  if (creature->MaxNumberOfMoves <= 0) OnNoMoveLimit.invoke();
+}
+
+void MovementLimiter::showRemaining() {
+  if (!remainingMoves || !numberOfMoves || !maxNumberOfMoves) return;
+  const int left = maxNumberOfMoves->value > 0 ? maxNumberOfMoves->value - numberOfMoves->value : 0;
+  remainingMoves->SetValue(static_cast<float>(left > 0 ? left : 0));
 }
 
 void MovementLimiter::OnMove() {
   if (!numberOfMoves || !maxNumberOfMoves) return;
   if (isCalculating && isCalculating->value) numberOfMoves->Add(1);
+  showRemaining();
   // A world without a move limit has MaxNumberOfMoves 0: its moves are counted but never end the round.
   if (maxNumberOfMoves->value <= 0) return;
   if (numberOfMoves->value >= maxNumberOfMoves->value && !hasCalledEvent) {
@@ -41,6 +51,8 @@ DL_REGISTER_TYPE(MovementLimiter, Component) {
   t.field("maxNumberOfMoves", &MovementLimiter::maxNumberOfMoves);
   t.field("OnGameFinished", &MovementLimiter::OnGameFinished);
   t.field("isCalculating", &MovementLimiter::isCalculating);
+  t.field("remainingMoves", &MovementLimiter::remainingMoves);
+  t.field("OnNoMoveLimit", &MovementLimiter::OnNoMoveLimit);
   t.method("OnMove", &MovementLimiter::OnMove);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/tween/TweenEngine.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "game/HelperScripts/Values/FloatVariable.h"
@@ -22,10 +23,51 @@ void PlayerStaminaView::UpdateSlider() {
   if (remainingStamina) s->setValue(remainingStamina->value);
 }
 
+void RemainingStepsController::onStart() {
+  if (!textMesh.get()) textMesh.reset(getComponent<Label>());
+  if (nmbrOfRemainingSteps) {
+    Handle<RemainingStepsController> self(this);
+    sub_ = nmbrOfRemainingSteps->OnValueChangedCallbacks.add(
+        [self] {
+          if (auto* r = self.get()) r->UpdateText();
+        },
+        this, 0, lifetime());
+  }
+  UpdateText();
+}
+
 void RemainingStepsController::UpdateText() {
   Label* label = textMesh.get();
   if (!label || !nmbrOfRemainingSteps) return;
   label->SetText(fmt::format("{}", nmbrOfRemainingSteps->value));
+}
+
+void DashHintController::onCreate() {
+  if (!group.get()) group = Handle<FadeGroup>(getComponent<FadeGroup>());
+  if (FadeGroup* g = group.get()) g->alpha = 0;
+}
+
+void DashHintController::Show() {
+  stopAllRoutines();
+  startRoutine(showFor());
+}
+
+Routine DashHintController::showFor() {
+  FadeGroup* g = group.get();
+  if (!g) co_return;
+  showing_ = true;
+  tweens().killByTarget(g);
+  tweens().fade({*g, g->lifetime()}, 1, fadeTime).setUpdate(true);
+  co_await WaitRealSeconds{fadeTime + showTime};
+  if ((g = group.get())) tweens().fade({*g, g->lifetime()}, 0, fadeTime * 2).setUpdate(true);
+  showing_ = false;
+}
+
+DL_REGISTER_TYPE(DashHintController, Component) {
+  t.field("group", &DashHintController::group);
+  t.field("fadeTime", &DashHintController::fadeTime);
+  t.field("showTime", &DashHintController::showTime);
+  t.method("Show", &DashHintController::Show);
 }
 
 DL_REGISTER_TYPE(PlayerStaminaView, Component) {

@@ -191,7 +191,21 @@ void PlayerLineDragPathing::UpdatePlanning() {
     return;
   }
 
-  if (InputManager::InputExistsUp() && hasPressedDown && isDragging) release();
+  // The finger let go wherever it is, over a button too: the press in progress ends here, so no aim
+  // line, drawn-down stamina or half-made dash outlives it.
+  if (hasPressedDown && (InputManager::InputExistsUp() || !InputManager::IsPressing())) {
+    if (isDragging) release();
+    else cancelStationaryPress();
+  }
+}
+
+void PlayerLineDragPathing::cancelStationaryPress() {
+  hasPressedDown = false;
+  // A quick tap with nothing planned yet is a new player trying to dash: tell them how.
+  const bool quick = timer > 0 && stepPositions.empty();
+  failedDrawReset();
+  if (auto* p = pointer.get()) p->HidePointer();
+  if (quick && OnPressTooShort) OnPressTooShort->Call();
 }
 
 void PlayerLineDragPathing::startNewDash() {
@@ -237,7 +251,9 @@ void PlayerLineDragPathing::release() {
     const bool tutorial = isMovementTutorial && isMovementTutorial->value;
     if (static_cast<double>(remaining()) <= kAutoLaunchStamina && !tutorial) LaunchMovement();
   } else {
+    const bool quick = timer > 0;
     failedDrawReset();
+    if (quick && OnPressTooShort) OnPressTooShort->Call();
   }
   if (auto* p = pointer.get()) p->HidePointer();
 }
@@ -247,6 +263,7 @@ void PlayerLineDragPathing::failedDrawReset() {
   if (stepPositions.empty()) {
     isReadyToMove = false;
     callCanButtons(false);
+    setLive(remaining());  // the bar shows what is left, not the dropped drag
   } else {
     setLive(remaining());
     currentStep.reset();
@@ -361,6 +378,7 @@ DL_REGISTER_TYPE(PlayerLineDragPathing, Component) {
   t.field("OnCanUndo", &P::OnCanUndo);
   t.field("OnCanMoveButton", &P::OnCanMoveButton);
   t.field("OnPathCreated", &P::OnPathCreated);
+  t.field("OnPressTooShort", &P::OnPressTooShort);
   t.field("line", &P::line);
   t.field("pointer", &P::pointer);
   t.field("longDashSoundClip", &P::longDashSoundClip);

@@ -78,6 +78,7 @@ class PlayerLineDragPathing : public Component, public IPlayerPathing {
   EventObjectScriptable* OnCanUndo = nullptr;
   EventObjectScriptable* OnCanMoveButton = nullptr;
   EventScriptable* OnPathCreated = nullptr;
+  EventScriptable* OnPressTooShort = nullptr;  // a release refused for a press under waitTimeForInput
   Handle<ChosenLineHandler> line;
   Handle<PointerHandler> pointer;
   Handle<SoundEffectPlayer> soundEffect;  // the entity's sound-effect player (taken in Setup)
@@ -119,6 +120,7 @@ class PlayerLineDragPathing : public Component, public IPlayerPathing {
   void startNewDash();
   void failedDrawReset();
   void release();
+  void cancelStationaryPress();
   void nextDash();
   void playDashSound(bool isLong);
   Vec3 fingerWorldPoint();

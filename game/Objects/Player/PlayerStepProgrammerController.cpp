@@ -12,6 +12,7 @@
 #include "game/HelperScripts/EventSystem/Events.h"
 #include "game/HelperScripts/Values/BoolVariable.h"
 #include "game/HelperScripts/Values/GameStateVariable.h"
+#include "game/HelperScripts/Values/IntVariable.h"
 #include "game/Objects/Player/IPlayerCollision.h"
 #include "game/Objects/Player/IPlayerPathing.h"
 #include "game/Objects/Progression/PlayerInformationScriptable.h"
@@ -72,7 +73,11 @@ void PlayerStepProgrammerController::findParts() {
 void PlayerStepProgrammerController::onCreate() {
   findParts();
   if (!playerPathing) log::error("{}: PlayerStepProgrammerController finds no IPlayerPathing", entityName());
-  if (DeathController* d = playerDeathController.get(); d && playerInformation) d->SetLives(playerInformation->HealthBoost());
+  if (DeathController* d = playerDeathController.get(); d && playerInformation) {
+    // The profile's lives are also the most a revive or a pick-up can bring the creature back to.
+    if (d->maxLivesVar) d->maxLivesVar->SetValue(playerInformation->HealthBoost());
+    d->SetLives(playerInformation->HealthBoost());
+  }
 #if DL_RUNNER_HAS_POWER_UPS
   globalPowerUpController.reset(engine().findComponent<GlobalPowerUpController>());
 #endif

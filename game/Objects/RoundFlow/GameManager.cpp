@@ -5,7 +5,7 @@
 
 namespace dl {
 
-std::function<bool(float)> GameManager::winStateProvider;
+std::function<bool(float, float)> GameManager::winStateProvider;
 
 void GameManager::Contructor(GameStateVariable* state, GameState starting) {
   gameState = state;
@@ -24,11 +24,14 @@ void GameManager::write(GameState s) {
 
 void GameManager::ChangeStateToPlanning() { write(GameState::Planning); }
 void GameManager::ChangeStateToMoving() { write(GameState::Moving); }
-void GameManager::OnDie() { write(GameState::GameOver); }
+void GameManager::OnDie() {
+  if (leaving_) return;
+  write(GameState::GameOver);
+}
 void GameManager::Revive() { write(GameState::Planning); }
 
 void GameManager::OnGameOver() {
-  if (is(GameState::GameOver)) return;
+  if (leaving_ || is(GameState::GameOver)) return;
   if (flag(isEndlessMode)) {
     if (!handingOver_) {
       handingOver_ = true;
@@ -45,8 +48,10 @@ void GameManager::OnGameOver() {
 }
 
 void GameManager::OnFinishedLevel() {
+  if (leaving_) return;
   float score = currentScore ? currentScore->value : 0.0f;
-  bool won = winStateProvider ? winStateProvider(score) : true;
+  float kills = enemiesKilled ? enemiesKilled->value : 0.0f;
+  bool won = winStateProvider ? winStateProvider(score, kills) : true;
   if (!won || flag(hasVictoryConditions)) {
     OnGameOver();
     return;
@@ -58,6 +63,7 @@ void GameManager::OnFinishedLevel() {
 }
 
 void GameManager::ForceVictory() {
+  if (leaving_) return;
   write(GameState::GameOver);
   LevelDone.invoke();
 }
@@ -69,6 +75,12 @@ void GameManager::StoryDone() {
 }
 
 void GameManager::StartLevel(const std::any&) { OnLevelStart.invoke(); }
+
+void GameManager::LeaveRound() {
+  if (leaving_) return;
+  leaving_ = true;
+  log::info("Leaving the round");
+}
 
 DL_REGISTER_TYPE(GameManager, Component) {
   t.field("gameState", &GameManager::gameState);
@@ -83,6 +95,7 @@ DL_REGISTER_TYPE(GameManager, Component) {
   t.field("isEndlessMode", &GameManager::isEndlessMode);
   t.field("hasVictoryConditions", &GameManager::hasVictoryConditions);
   t.field("currentScore", &GameManager::currentScore);
+  t.field("enemiesKilled", &GameManager::enemiesKilled);
   t.method("ChangeStateToPlanning", &GameManager::ChangeStateToPlanning);
   t.method("ChangeStateToMoving", &GameManager::ChangeStateToMoving);
   t.method("OnDie", &GameManager::OnDie);
@@ -92,6 +105,7 @@ DL_REGISTER_TYPE(GameManager, Component) {
   t.method("Revive", &GameManager::Revive);
   t.method("StoryDone", &GameManager::StoryDone);
   t.method("StartLevel", &GameManager::StartLevel);
+  t.method("LeaveRound", &GameManager::LeaveRound);
 }
 
 }  // namespace dl

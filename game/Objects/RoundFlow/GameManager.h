@@ -27,6 +27,7 @@ class GameManager : public Component {
   BoolVariable* isEndlessMode = nullptr;
   BoolVariable* hasVictoryConditions = nullptr;
   FloatVariable* currentScore = nullptr;
+  FloatVariable* enemiesKilled = nullptr;  // the round's kills, for worlds with a kill goal
 
   // Set-up from code instead of scene data.
   void Contructor(GameStateVariable* state, GameState starting);
@@ -40,10 +41,14 @@ class GameManager : public Component {
   void Revive();
   void StoryDone();                 // fires OnStoryDone on the first call only
   void StartLevel(const std::any&);  // payload ignored: fires OnLevelStart
+  // The player leaves the round (the pause menu's way to the main menu): from here until the scene is
+  // gone nothing ends the round, so no end screen opens behind the fade.
+  void LeaveRound();
+  bool isLeaving() const { return leaving_; }
 
   // Whether the selected creature counts the round as won for a score. The creature selection sets
   // it; while empty (no creature selected) every finished round is won.
-  static std::function<bool(float score)> winStateProvider;
+  static std::function<bool(float score, float kills)> winStateProvider;
 
  protected:
   void onCreate() override;
@@ -53,7 +58,8 @@ class GameManager : public Component {
   void write(GameState s);
   static bool flag(const BoolVariable* b) { return b && b->value; }
 
-  bool handingOver_ = false;  // inside the endless-mode hand-over from OnGameOver to OnFinishedLevel
+  bool handingOver_ = false;
+  bool leaving_ = false;  // inside the endless-mode hand-over from OnGameOver to OnFinishedLevel
 };
 
 }  // namespace dl

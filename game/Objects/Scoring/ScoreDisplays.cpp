@@ -44,8 +44,11 @@ void KillCounterView::onEnable() {
 
 void KillCounterView::Refresh() {
   Label* label = textMesh.get();
-  if (!label || !NumberOfEnemiesKilled || !NumberOfEnemiesThatNeedToBeKilled) return;
-  label->SetText(fmt::format("{} / {}", NumberOfEnemiesKilled->value, NumberOfEnemiesThatNeedToBeKilled->value));
+  if (!label || !NumberOfEnemiesKilled) return;
+  // Without a goal ("/ 0") the count stands alone.
+  const int goal = NumberOfEnemiesThatNeedToBeKilled ? NumberOfEnemiesThatNeedToBeKilled->value : 0;
+  if (goal <= 0) label->SetText(number(NumberOfEnemiesKilled->value));
+  else label->SetText(fmt::format("{} / {}", NumberOfEnemiesKilled->value, goal));
 }
 
 // ---------------------------------------------------------------- SetEnemiesKilledAndKills

@@ -21,6 +21,14 @@ void LevelInformationHolder::FillWith(const LevelInformationHolder& other) {
   sceneName = other.sceneName;
 }
 
+void LevelLoader::onCreate() {
+  CreatureSelectorHandler* selector = CreatureSelectorHandler::instance;
+  CreatureInformation* creature = selector ? selector->GetSelectedCreature() : nullptr;
+  const int goal = creature ? creature->killsToWin : 0;
+  if (killGoal) killGoal->SetValue(goal > 0 ? goal : 0);
+  if (hasKillGoal) hasKillGoal->SetValue(goal > 0);
+}
+
 void LevelLoader::onStart() {
   CreatureSelectorHandler* selector = CreatureSelectorHandler::instance;
   CreatureInformation* creature = selector ? selector->GetSelectedCreature() : nullptr;
@@ -51,6 +59,8 @@ DL_REGISTER_TYPE(LevelLoader, Component) {
   t.field("wasRetry", &LevelLoader::wasRetry);
   t.field("maxNumberOfCoinsToSpawn", &LevelLoader::maxNumberOfCoinsToSpawn);
   t.field("numberOfEnemiesSpawned", &LevelLoader::numberOfEnemiesSpawned);
+  t.field("killGoal", &LevelLoader::killGoal);
+  t.field("hasKillGoal", &LevelLoader::hasKillGoal);
 }
 
 }  // namespace dl

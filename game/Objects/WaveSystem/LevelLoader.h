@@ -13,11 +13,16 @@ class LevelLoader : public Component {
   BoolVariable* wasRetry = nullptr;
   IntVariable* maxNumberOfCoinsToSpawn = nullptr;
   IntVariable* numberOfEnemiesSpawned = nullptr;
+  // The world's kill goal and whether it has one, written when the round is created so the HUD that
+  // shows the goal finds them set.
+  IntVariable* killGoal = nullptr;
+  BoolVariable* hasKillGoal = nullptr;
 
   // The arena copy placed this round (nullptr before, or when nothing was placed).
   Entity* placedLevel() const { return placed_; }
 
  protected:
+  void onCreate() override;
   void onStart() override;
 
  private:

@@ -10,7 +10,8 @@
 namespace dl {
 
 void StaticEnemySpawner::placeAll() {
-  numberOfEnemies = static_cast<int>(spawnPoints.size());
+  // The count is what was placed: a missing point or a failed copy must not hold the refill back.
+  numberOfEnemies = 0;
   for (auto& h : spawnPoints) {
     Entity* point = h.get();
     if (!point) {
@@ -19,6 +20,7 @@ void StaticEnemySpawner::placeAll() {
     }
     Entity* enemy = instantiate(enemyPrefab, point->position(), point->rotation(), point);
     if (!enemy) continue;
+    ++numberOfEnemies;
     LinkToDeathOnce(enemy, [this] { Respawn(); }, lifetime());
     if (setDirection) {
       if (auto* mover = enemy->getComponent<EnemyMovementController>()) {
@@ -27,6 +29,8 @@ void StaticEnemySpawner::placeAll() {
       }
     }
   }
+  if (numberOfEnemies == 0 && !spawnPoints.empty())
+    log::warn("{}: no enemy could be placed; the spawner stays empty", entity().path());
 }
 
 void StaticEnemySpawner::Respawn() {

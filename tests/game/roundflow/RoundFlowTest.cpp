@@ -97,7 +97,7 @@ TEST_F(RoundFlow, EndOfRoundRules) {
     build(c.endless, c.victory);
     float scoreAsked = -1;
     bool wins = c.wins;
-    GameManager::winStateProvider = [&scoreAsked, wins](float s) { scoreAsked = s; return wins; };
+    GameManager::winStateProvider = [&scoreAsked, wins](float s, float) { scoreAsked = s; return wins; };
     takeLog();
     // Through the registry, as a bound list in the scene would call them.
     for (auto& op : c.ops) {

@@ -75,6 +75,17 @@ TEST_F(Pools, ReturnedCopiesAreReusedAndSpawnedCopiesFollowTheirAnchor) {
   EXPECT_FLOAT_EQ(placed->rotation(), 90);
 }
 
+TEST_F(Pools, ACopySentBackTwiceWaitsOnceAndIsHandedOutOnce) {
+  Entity* e = pool->SpawnEntityAt(scene.find("Anchor"));
+  const size_t waiting = pool->pool.size();
+  pool->ReturnObject(e);
+  pool->ReturnObject(e);  // a second callback of the same effect
+  EXPECT_EQ(pool->pool.size(), waiting + 1);
+  std::set<Entity*> handedOut;
+  for (size_t i = 0; i < waiting + 1; ++i) handedOut.insert(pool->Get());
+  EXPECT_EQ(handedOut.size(), waiting + 1) << "two Gets never share one copy";
+}
+
 TEST_F(Pools, CopyWithoutALivePoolDestroysItself) {
   Entity* out = pool->SpawnEntityAt(scene.find("Anchor"));  // lives under the anchor, not the pool
   poolEntity->destroy();

@@ -76,6 +76,7 @@ void CreatureInformation::FillAWithB(CreatureInformation& a, const CreatureInfor
   a.availableLevels = b.availableLevels;
   a.maxNumberOfCoinsPerLevel = b.maxNumberOfCoinsPerLevel;
   a.MaxNumberOfMoves = b.MaxNumberOfMoves;
+  a.killsToWin = b.killsToWin;
   a.leaderBoardName = b.leaderBoardName;
   a.continueToMenu = b.continueToMenu;
   a.canReturnToMenu = b.canReturnToMenu;
@@ -129,9 +130,9 @@ void CreatureSelectorHandler::onCreate() {
   }
   instance = this;
   // A finished level asks the selected world whether it was won.
-  GameManager::winStateProvider = [](float score) {
+  GameManager::winStateProvider = [](float score, float kills) {
     CreatureInformation* c = instance ? instance->GetSelectedCreature() : nullptr;
-    return c ? c->WinState(score) : true;
+    return c ? c->WinState(score, kills) : true;
   };
   idToIndex.clear();
   if (!creatureHolder) {
@@ -219,6 +220,7 @@ DL_REGISTER_TYPE(CreatureInformation, Asset) {
   t.field("levelMissions", &CreatureInformation::levelMissions);
   t.field("HasHighScore", &CreatureInformation::HasHighScore);
   t.field("MaxNumberOfMoves", &CreatureInformation::MaxNumberOfMoves);
+  t.field("killsToWin", &CreatureInformation::killsToWin);
   t.field("continueToMenu", &CreatureInformation::continueToMenu);
   t.field("hasRandomMissions", &CreatureInformation::hasRandomMissions);
   t.method("UpdateLockStatus", &CreatureInformation::UpdateLockStatus);

@@ -51,6 +51,7 @@ class CreatureInformation : public Asset {
   int expGain = 1000;
   std::vector<Asset*> levelMissions;  // MissionSO assets
   bool HasHighScore = true;
+  int killsToWin = 0;  // kills a finished level needs to be won (0: any score wins)
   int MaxNumberOfMoves = 0;
   bool continueToMenu = false;
   bool hasRandomMissions = false;
@@ -63,7 +64,11 @@ class CreatureInformation : public Asset {
   const Level* GetCurrentLevel(bool isRetrying);
   const Level* GetRandomLevel();
   std::string NameWithoutSpaces() const;
-  bool WinState(float currentScore) const { (void)currentScore; return true; }
+  // A finished level is won with some score and, when the world sets a kill goal, that many kills:
+  // reaching the move limit with nothing done is not a victory.
+  bool WinState(float currentScore, float kills = 0) const {
+    return currentScore > 0 && (killsToWin <= 0 || kills >= static_cast<float>(killsToWin));
+  }
   int ExpGained(float currentScore) const;
   // `creatureName` from a "Creature<ID>" configuration document, when given.
   void FillFromRemoteConfig(const nlohmann::json* creatureRemoteConfig);

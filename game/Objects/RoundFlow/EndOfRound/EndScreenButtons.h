@@ -1,8 +1,12 @@
 #pragma once
 // The ways out of the end screen: retry the round, continue to the next world (or the menu), quit.
 #include "engine/core/Component.h"
+#include <string>
+
 #include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 #include "engine/data/BoundEvent.h"
+#include "engine/data/FieldCodec.h"
 #include "game/HelperScripts/Values/BoolVariable.h"
 #include "game/HelperScripts/Values/IntVariable.h"
 
@@ -26,6 +30,7 @@ class ContinueController : public Component {
  public:
   BoundEvent<> OnLoadNextLevel;
   BoundEvent<> OnLoadMenu;
+  BoundEvent<> OnNextLocked;  // Continue found the next world locked (before OnLoadMenu)
   Handle<Entity> continueButton;
 
   void ContinueToNextLevel();
@@ -40,6 +45,24 @@ class QuitApplicationController : public Component {
 class QuitGame : public Component {
  public:
   void QuitApplication();
+};
+
+class AcceptPopUpController;
+
+// The back key on the menu: asks "quit?" in a yes/no pop-up (a copy of `popUpTemplate` under
+// `parent`) and ends the application on yes. Asked again while the question is open, it answers no.
+class QuitPromptController : public Component {
+ public:
+  TemplateRef popUpTemplate;
+  Handle<Entity> parent;     // where the pop-up goes (the canvas); this entity when not given
+  std::string questionKey;   // localization key of the question
+
+  void AskToQuit();
+  bool isAsking() const { return popUp_.get() != nullptr; }
+
+ private:
+  Routine ask();
+  Handle<AcceptPopUpController> popUp_;
 };
 
 }  // namespace dl

@@ -14,6 +14,7 @@ void PauseMenu::PauseGame() {
     log::warn("PauseMenu on {} has no state variable", entityName());
     return;
   }
+  if (leaving_) return;
   if (is(GameState::Pause)) {
     Resume();
     OnPauseMenuDeactivate.invoke();
@@ -25,7 +26,7 @@ void PauseMenu::PauseGame() {
 
 void PauseMenu::Pause() {
   // Pausing in planning (or after the round) would resume into Moving with nothing planned.
-  if (!is(GameState::Moving)) return;
+  if (leaving_ || !is(GameState::Moving)) return;
   if (stopTime) {
     engine().setTimeScale(0);
     stoppedTime_ = true;
@@ -34,13 +35,15 @@ void PauseMenu::Pause() {
 }
 
 void PauseMenu::Resume() {
-  if (!is(GameState::Pause)) return;
+  if (leaving_ || !is(GameState::Pause)) return;
   if (stopTime) {
     engine().setTimeScale(1);
     stoppedTime_ = false;
   }
   stateVariable->SetValue(GameState::Moving);
 }
+
+void PauseMenu::LeaveRound() { leaving_ = true; }
 
 void PauseMenu::onDestroy() {
   // Leaving the round while paused (a scene change) must not leave the next scene frozen.
@@ -87,6 +90,7 @@ DL_REGISTER_TYPE(PauseMenu, Component) {
   t.method("PauseGame", &PauseMenu::PauseGame);
   t.method("Pause", &PauseMenu::Pause);
   t.method("Resume", &PauseMenu::Resume);
+  t.method("LeaveRound", &PauseMenu::LeaveRound);
 }
 
 DL_REGISTER_TYPE(PauseMenuFadeHandler, Component) {

@@ -22,6 +22,9 @@ class PauseMenu : public Component {
   // Pause only from Moving, Resume only from Pause; other calls are ignored.
   void Pause();
   void Resume();
+  // The round is being left from the pause menu: it stays paused (and frozen, with stopTime) until its
+  // scene is gone; later toggles, pauses and resumes are ignored.
+  void LeaveRound();
 
  protected:
   void onDestroy() override;
@@ -29,6 +32,7 @@ class PauseMenu : public Component {
  private:
   bool is(GameState s) const { return stateVariable && stateVariable->value == s; }
   bool stoppedTime_ = false;  // this menu set the time scale to 0 and has not given it back yet
+  bool leaving_ = false;
 };
 
 class PauseMenuFadeHandler : public Component {

@@ -41,7 +41,12 @@ void RoundTimerController::StartTimer() {
 
 void RoundTimerController::ReviveTimer() {
   if (inert() || !timer) return;
+  // Only a round lost to the clock gets time back. A round lost by lives keeps the time it had left:
+  // the revive must not take time away, and its length (revive time included) stays as it was.
+  const bool ranOut = isTimerDone;
   isTimerDone = false;
+  set(WasKilledByTime, false);
+  if (!ranOut) return;
   timer->SetValue(0);
   timer->Add(reviveTime ? reviveTime->value : 0.0f);
   if (finalRoundLength) finalRoundLength->Add(reviveTime ? reviveTime->value : 0.0f);

@@ -10,6 +10,24 @@
 
 namespace dl {
 
+int shownSeconds(float secondsLeft) {
+  if (!(secondsLeft > 0)) return 0;
+  return static_cast<int>(std::ceil(secondsLeft));
+}
+
+void RoundClockLabel::onStart() {
+  if (!label.get()) label.reset(getComponent<Label>());
+}
+
+void RoundClockLabel::update() {
+  Label* l = label.get();
+  if (!l || !timer) return;
+  const int s = shownSeconds(timer->value);
+  if (s == shown_) return;
+  shown_ = s;
+  l->SetText(prefix + std::to_string(s));
+}
+
 void LevelTimerShower::onStart() {
   if (!roundHasLevelTimer()) entity().destroy();
 }
@@ -35,7 +53,7 @@ void TimeLeftPromptController::fadeGroup(float to, float duration, bool thenShow
 
 void TimeLeftPromptController::ShowNewTime() {
   if (FadeGroup* g = group.get()) tweens().fade({*g, g->lifetime()}, 1, fadeInTime);
-  show(timerTime ? static_cast<int>(std::ceil(timerTime->value)) : 0);
+  show(timerTime ? shownSeconds(timerTime->value) : 0);
 }
 
 void TimeLeftPromptController::update() {
@@ -47,7 +65,7 @@ void TimeLeftPromptController::update() {
     hasShown = false;
   }
   if (v < minTimeToShow && v >= 0) {
-    int shown = static_cast<int>(std::ceil(v));
+    int shown = shownSeconds(v);
     if (shown != lastPromptValue) {
       fadeGroup(0, kFlickTime, true);
       lastPromptValue = shown;
@@ -60,6 +78,12 @@ void TimeLeftPromptController::update() {
 }
 
 DL_REGISTER_TYPE(LevelTimerShower, Component) {}
+
+DL_REGISTER_TYPE(RoundClockLabel, Component) {
+  t.field("timer", &RoundClockLabel::timer);
+  t.field("label", &RoundClockLabel::label);
+  t.field("prefix", &RoundClockLabel::prefix);
+}
 
 DL_REGISTER_TYPE(TimeLeftPromptController, Component) {
   t.field("timerTime", &TimeLeftPromptController::timerTime);
