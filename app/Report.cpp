@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/services/ServicesModule.h"
 
 namespace dl::app {
 using json = nlohmann::json;
@@ -39,6 +40,18 @@ json buildReport(Engine& engine, long frames) {
   }
 
   const auto& tally = log::tally();
+  if (auto* services = engine.module<ServicesModule>()) {
+    // Analytics events of this run by kind (and design events by identifier), and the local queue.
+    AnalyticsService& a = services->analytics();
+    r["analytics"] = {{"initialized", a.initialized()},   {"byKind", a.sentByKind()}, {"byDesignId", a.sentByDesignId()},
+                      {"queued", a.queued()},             {"uploaded", a.uploaded()}, {"dropped", a.dropped()}};
+    RemoteConfigService& rc = services->remoteConfig();
+    const char* status[] = {"None", "Failed", "Success", "Pending"};
+    const char* origin[] = {"Default", "Cached", "Remote"};
+    r["remoteConfig"] = {{"status", status[static_cast<int>(rc.requestStatus())]},
+                         {"origin", origin[static_cast<int>(rc.origin())]},
+                         {"fetches", rc.fetchesCompleted()}};
+  }
   r["log"] = {{"warnings", tally.warnings},
               {"errors", tally.errors},
               {"lastWarnings", tally.lastWarnings},

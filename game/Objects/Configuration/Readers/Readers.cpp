@@ -37,6 +37,7 @@ void DutsoSettingsRemoteConfig::UpdateDutsoSettings() {
   Dutso d = h->GetJSONRemoteSettings("DutsoSettings", Dutso{kDefaultSpeed, kDefaultRotationSpeed});
   dutsoSO->speed = d.speed;
   dutsoSO->rotationSpeed = d.rotation_speed;
+  log::info("Dotsu tuning: speed {}, rotation speed {} ({})", d.speed, d.rotation_speed, src->SourceName());
 }
 
 void DuotsuSettingsRemoteConfig::UpdateDuotsoSettings() {
@@ -46,6 +47,7 @@ void DuotsuSettingsRemoteConfig::UpdateDuotsoSettings() {
   Duotso d = h->GetJSONRemoteSettings("DuotsuSettings", Duotso{kDefaultSpeed, kDefaultRotationSpeed});
   duotsoSO->speed = d.speed;
   duotsoSO->rotationSpeed = d.rotation_speed;
+  log::info("Duotsu tuning: speed {}, rotation speed {} ({})", d.speed, d.rotation_speed, src->SourceName());
 }
 
 // ------------------------------------------------------------------ arcade flow
@@ -83,6 +85,7 @@ void ArcadeModeRemoteConfig::GetArcadeMode() {
   std::optional<LevelInformation> doc = h->GetJSONRemoteSettings<LevelInformation>("ArcadeLevelFlow");
   if (!doc) {
     SetFlowToBackup();
+    log::info("Arcade flow: no document; the fallback's {} waves", levelFlowSO->waves.size());
     return;
   }
   std::vector<std::shared_ptr<Wave>> waves;
@@ -108,6 +111,7 @@ void ArcadeModeRemoteConfig::GetArcadeMode() {
   }
   levelFlowSO->waves = std::move(flow);
   built_.push_back(std::move(waves));
+  log::info("Arcade flow: {} waves from the configuration", levelFlowSO->waves.size());
 }
 
 // ------------------------------------------------------------------ game design documents
@@ -127,7 +131,10 @@ void GameDesignRemoteConfig::GetScoreInfo() {
   if (!h) return;
   std::optional<nlohmann::json> doc = h->GetJSONRemoteSettings<nlohmann::json>(ScoreJson::kConfigKey);
   if (!doc) return;  // the point values keep what they hold
-  if (std::optional<ScoreJson> s = ScoreJson::parse(*doc)) s->apply(scores);
+  if (std::optional<ScoreJson> s = ScoreJson::parse(*doc)) {
+    s->apply(scores);
+    log::info("Kill scores: {} / {} / {} / {}", s->score1, s->score2, s->score3, s->score4);
+  }
 }
 
 void GameDesignRemoteConfig::UpdateGDSettings() {
@@ -156,6 +163,8 @@ void PlayerInformationRemoteConfig::UpdatePlayerDefaults() {
     return;
   }
   playerInfo->SetDefaults(*doc);
+  log::info("Player defaults: speed {}, stamina {}, health {} (caps {} / {} / {})", doc->speedBaseState,
+            doc->staminaBaseState, doc->healthBaseState, doc->speedMaxState, doc->staminaMaxState, doc->healthMaxState);
 }
 
 // ------------------------------------------------------------------ registration
