@@ -244,6 +244,19 @@ TEST_F(LastSecondsPrompt, FlicksEachWholeSecondInTheLastFive) {
   EXPECT_LT(group->alpha, 0.01f);
 }
 
+TEST_F(LastSecondsPrompt, GoesWhenTheClockRunsOut) {
+  for (float left : {2.9f, 1.9f, 0.9f}) {
+    timer->SetValue(left);
+    seconds(0.3f);
+  }
+  EXPECT_EQ(label->text, "1");
+  timer->SetValue(0);  // time out: no "0" stays behind the end screen
+  seconds(0.5f);
+  EXPECT_NE(label->text, "0");
+  EXPECT_FALSE(prompt->hasShown);
+  EXPECT_LT(group->alpha, 0.01f);
+}
+
 TEST_F(LastSecondsPrompt, SilentBeforeTheLevelStartsOrWithoutTimer) {
   asset<BoolVariable>("$Started")->SetValue(false);
   timer->SetValue(2);

@@ -64,7 +64,7 @@ void TimeLeftPromptController::update() {
     fadeGroup(0, kHideTime, false);
     hasShown = false;
   }
-  if (v < minTimeToShow && v >= 0) {
+  if (v < minTimeToShow && v > 0) {
     int shown = shownSeconds(v);
     if (shown != lastPromptValue) {
       fadeGroup(0, kFlickTime, true);
@@ -72,8 +72,10 @@ void TimeLeftPromptController::update() {
       OnNewPromptValue.invoke();
     }
     hasShown = true;
-  } else if (v < 0 || (v == 0 && minTimeToShow <= 0)) {
-    show(0);
+  } else if (v <= 0) {
+    // Out of time: the end screen says so; a lingering "0" would show through it.
+    if (hasShown) fadeGroup(0, kHideTime, false);
+    hasShown = false;
   }
 }
 
