@@ -1,5 +1,8 @@
 #include "engine/render/RenderModule.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include <SDL_image.h>
 
 #include <exception>
@@ -72,10 +75,31 @@ bool RenderModule::openWindow(const RenderSettings& s) {
   }
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
+    letterbox(w, h);
     width_ = w;
     height_ = h;
   }
   return true;
+}
+
+void RenderModule::letterbox(int& w, int& h) {
+  if (!renderer_) return;
+  // Portrait layouts reach to 3:4; a wider window (a landscape screen) shows the whole 9:16 canvas
+  // between dark bars. SDL scales and maps mouse and touch positions into the canvas.
+  if (int64_t(w) * 4 > int64_t(h) * 3) {
+    const int canvasWidth = std::max(1, int(std::lround(h * 9.0 / 16.0)));
+    SDL_RenderSetLogicalSize(renderer_, canvasWidth, h);
+    w = canvasWidth;
+  } else {
+    fullWindow(renderer_);
+  }
+}
+
+void RenderModule::fullWindow(SDL_Renderer* r) {
+  // Clearing the logical size leaves its viewport and scale behind: reset those too.
+  SDL_RenderSetLogicalSize(r, 0, 0);
+  SDL_RenderSetViewport(r, nullptr);
+  SDL_RenderSetScale(r, 1, 1);
 }
 
 void RenderModule::resize(int w, int h) {
@@ -88,6 +112,7 @@ void RenderModule::resize(int w, int h) {
     if (renderer_ && SDL_GetRendererOutputSize(renderer_, &cw, &ch) == 0 && cw > 0 && ch > 0) {
       w = cw;
       h = ch;
+      letterbox(w, h);
     }
   }
   if (w == width_ && h == height_) return;
@@ -189,8 +214,14 @@ bool RenderModule::writeTarget(SDL_Renderer* r, SDL_Surface* surface, const std:
   } else {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
+    // The whole window, bars included: reading goes through the viewport, which a letterbox narrows.
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(r, &lw, &lh);
+    if (lw > 0) fullWindow(r);
     shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!shot || SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+    const bool read = shot && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    if (lw > 0) SDL_RenderSetLogicalSize(r, lw, lh);
+    if (!read) {
       log::error("Could not read the frame for the screenshot {}: {}", path, SDL_GetError());
       if (shot) SDL_FreeSurface(shot);
       return false;

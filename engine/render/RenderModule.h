@@ -84,6 +84,10 @@ class RenderModule : public EngineModule {
 
  private:
   bool openWindow(const RenderSettings& s);
+  // Fits a window of w x h output pixels: w becomes the canvas width drawn into (narrower than the
+  // window when it is letterboxed).
+  void letterbox(int& w, int& h);
+  static void fullWindow(SDL_Renderer* r);
   bool ensureOffscreen();
   void dropOffscreen();
   void drawFrame(SDL_Renderer* r);

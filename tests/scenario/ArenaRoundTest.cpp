@@ -169,7 +169,7 @@ TEST_F(ArenaRound, OneRunThroughThreeEnemiesBuildsAComboAndEarnsAnExtraStep) {
   ASSERT_NE(scoring, nullptr);
   bool x3 = false;
   for (Entity* c : scoring->children())
-    if (auto* label = c->getComponent<WorldLabel>(); label && c->activeSelf()) x3 = x3 || label->text == "X3";
+    if (auto* label = c->getComponentInChildren<WorldLabel>(); label && c->activeSelf()) x3 = x3 || label->text == "X3";
   EXPECT_TRUE(x3);
   // The extra step is stamina for one more dash in this planning phase, on top of the refill.
   auto* planner = find("Player")->getComponent<PlayerLineDragPathing>();

@@ -119,6 +119,46 @@ TEST_P(RenderModuleTest, ResizeChangesTheTargetAndTheCamera) {
   EXPECT_EQ(px.s->w, 720);
 }
 
+// A landscape window shows the whole portrait canvas, centred between bars: the game draws into a
+// 9:16 canvas as tall as the window, and the window's shot has the bars left and right of it.
+TEST(RenderModuleWindow, ALandscapeWindowLetterboxesThePortraitCanvas) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  dl::Engine engine;
+  auto& rm = engine.addModule<dl::RenderModule>();
+  dl::RenderSettings s;
+  s.width = 1280;
+  s.height = 720;
+  s.headless = false;
+  s.vsync = false;
+  ASSERT_TRUE(rm.init(s));
+  EXPECT_EQ(rm.width(), 405);  // 720 x 9 / 16
+  EXPECT_EQ(rm.height(), 720);
+  EXPECT_EQ(dl::Camera2D::screenWidth(), 405);
+  dl::Entity* e = engine.createScene("Shot").createEntity("Wide");
+  auto* bar = e->addComponent<dl::ShapeRenderer>();
+  bar->shape = dl::ShapeKind::Rect;
+  bar->size = {10.8f, 1};  // the canvas's whole visible width
+  bar->fillColor = dl::Color::rgb(0xff2d95);
+  engine.place(*e);
+  fs::path png = fs::temp_directory_path() / ("dl_letterbox_" + std::to_string(::getpid()) + ".png");
+  rm.requestScreenshot(png.string());
+  engine.runFrame(1 / 60.f);
+  Pixels px(png);
+  ASSERT_NE(px.s, nullptr);
+  EXPECT_EQ(px.s->w, 1280);
+  EXPECT_EQ(px.rgb(640, 360), 0xff2d95u);          // the canvas, centred
+  EXPECT_EQ(px.rgb(640 - 195, 360), 0xff2d95u);    // reaches its own left edge...
+  EXPECT_NE(px.rgb(640 - 215, 360), 0xff2d95u);    // ...and not into the bar
+  EXPECT_NE(px.rgb(100, 360), 0xff2d95u);
+  EXPECT_NE(px.rgb(1180, 360), 0xff2d95u);
+
+  // A portrait window again: the whole window is the canvas.
+  rm.resize(540, 960);
+  EXPECT_EQ(rm.width(), 540);
+  std::error_code ec;
+  fs::remove(png, ec);
+}
+
 TEST_P(RenderModuleTest, QuitAndCloseAskTheEngineToStop) {
   dl::Engine engine;
   auto& rm = start(engine, 200, 400);
