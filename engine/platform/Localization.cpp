@@ -124,7 +124,7 @@ bool Localization::setLanguage(std::string_view code) {
   if (code == current_) return true;
   current_ = std::string(code);
   if (prefs_) prefs_->setString(kPrefsKey, current_);
-  onLanguageChanged.notify();
+  onLanguageChanged.invoke();
   return true;
 }
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Subscription.h"
+#include "engine/core/Callbacks.h"
 
 namespace dl {
 
@@ -67,7 +67,7 @@ class Localization {
   bool setLanguage(std::string_view code);
   bool hasLanguage(std::string_view code) const;
 
-  SubscriptionList onLanguageChanged;
+  CallbackList<> onLanguageChanged;
 
  private:
   template <typename T>

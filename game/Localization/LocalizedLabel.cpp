@@ -30,7 +30,7 @@ void LocalizedLabel::Refresh() {
 
 void LocalizedLabel::onEnable() {
   Handle<LocalizedLabel> self(this);
-  languageSub_ = localization().onLanguageChanged.subscribe([self] {
+  languageSub_ = localization().onLanguageChanged.add([self] {
     if (auto* s = self.get()) s->Refresh();
   });
   Refresh();

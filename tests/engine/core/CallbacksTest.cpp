@@ -1,6 +1,7 @@
 // Code callback lists: snapshot calls, removal of the most recent matching registration, subscriptions
 // and registrations whose owner is gone.
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "Probe.h"
 #include "engine/core/Callbacks.h"
@@ -140,6 +141,33 @@ TEST(CallbacksTest, ACallbackMayClearTheListItIsCalledFrom) {
   list.invoke();
   EXPECT_EQ(n, 2);
   EXPECT_TRUE(list.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CallbacksTest, ASubscriptionMayOutliveItsList) {
+  dl::Subscription s;
+  {
+    dl::CallbackList<> list;
+    s = list.add([] {});
+    EXPECT_TRUE(s.active());
+  }
+  s.reset();  // releasing after the list is gone is harmless
+  EXPECT_FALSE(s.active());
+}
+
+TEST(CallbacksTest, ACallbackMayDestroyTheListItIsCalledFrom) {
+  auto list = std::make_optional<dl::CallbackList<>>();
+  int calls = 0;
+  dl::Subscription a = list->add([&] { ++calls; list.reset(); });
+  dl::Subscription b = list->add([&] { ++calls; });
+  list->invoke();
+  EXPECT_EQ(calls, 2);  // the call goes on with the registrations it started with
+  EXPECT_FALSE(list.has_value());
+  a.reset();
+  b.reset();
 }
 
 }  // namespace

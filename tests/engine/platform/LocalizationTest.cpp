@@ -104,7 +104,7 @@ TEST_F(LocalizationTest, LanguageChangeNotifiesAndPersists) {
     Localization loc(&prefs);
     loc.loadFolder(dir.path());
     int notified = 0;
-    Subscription sub = loc.onLanguageChanged.subscribe([&] {
+    Subscription sub = loc.onLanguageChanged.add([&] {
       ++notified;
       EXPECT_EQ(loc.text("PLAY"), "Los!");  // listeners see the new language
     });
