@@ -11,7 +11,8 @@
 
 #include "tools/autoplay/Autoplayer.h"
 #include "tools/bench/ArenaBench.h"
-#include "app/EngineModules.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/tween/TweenModule.h"
 #include "app/Report.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"

@@ -48,6 +48,13 @@ class Component : public Object {
   void setUpdating(bool on);
   bool isUpdating() const { return !(sleepHooks_ & kSkipUpdate); }
 
+  // Hands a contact report to onTriggerEnter or onContactEnter: a physics back-end calls it after its
+  // step, never during it.
+  void receiveContact(const ContactInfo& info) {
+    if (info.isTrigger) onTriggerEnter(info);
+    else onContactEnter(info);
+  }
+
  protected:
   // Lifecycle hooks.
   virtual void onCreate() {}   // once, when the entity first becomes active in a scene
@@ -66,7 +73,6 @@ class Component : public Object {
   friend class Entity;
   friend class Engine;
   friend class Scene;
-  friend class PhysicsModule;  // delivers contact hooks after each step
   Entity* entity_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;

@@ -56,14 +56,33 @@ void Engine::callHook(Component& c, void (Component::*hook)(), const char* what)
   }
 }
 
-template <typename F> void Engine::callModules(const char* what, F&& f) {
-  for (size_t i = 0; i < modules_.size(); ++i) {
+namespace {
+constexpr const char* kStageSlotNames[kStageCount] = {"Input", "Ui", "PhysicsStep", "Tweens", "Audio", "Render"};
+}
+
+void Engine::addStage(Stage slot, const char* name, std::function<void(Engine&)> fn) {
+  // One added while the frame runs takes part from the next frame (its slot may be running now).
+  if (inFrame_) pendingStages_.emplace_back(slot, StageEntry{name, std::move(fn)});
+  else stages_[static_cast<int>(slot)].push_back(StageEntry{name, std::move(fn)});
+}
+
+std::vector<std::string> Engine::stageNames() const {
+  static constexpr Stage kOrder[] = {Stage::Input, Stage::Ui, Stage::PhysicsStep, Stage::Tweens, Stage::Audio, Stage::Render};
+  std::vector<std::string> out;
+  for (Stage slot : kOrder)
+    for (auto& st : stages_[static_cast<int>(slot)]) out.push_back(std::string(kStageSlotNames[static_cast<int>(slot)]) + ":" + st.name);
+  return out;
+}
+
+void Engine::runStages(Stage slot) {
+  auto& list = stages_[static_cast<int>(slot)];
+  for (size_t i = 0; i < list.size(); ++i) {
     try {
-      f(*modules_[i]);
+      list[i].fn(*this);
     } catch (const std::exception& ex) {
-      log::error("Engine module {} failed: {}", what, ex.what());
+      log::error("Engine stage {} failed: {}", list[i].name, ex.what());
     } catch (...) {
-      log::error("Engine module {} failed with an unknown error", what);
+      log::error("Engine stage {} failed with an unknown error", list[i].name);
     }
   }
 }
@@ -77,7 +96,9 @@ void Engine::runFrame(float unscaledDt) {
   time_.unscaledTime += unscaledDt;
   ++time_.frameCount;
 
-  callModules("input", [this](EngineModule& m) { m.onInput(*this); });
+  inFrame_ = true;
+  runStages(Stage::Input);
+  runStages(Stage::Ui);
   runStarts();
 
   accumulator_ += time_.deltaTime;
@@ -85,7 +106,7 @@ void Engine::runFrame(float unscaledDt) {
   while (step > 0 && accumulator_ + 1e-9 >= step) {
     time_.inFixedStep = true;
     forEachLive(&Component::fixedUpdate, "fixedUpdate", Component::kSkipFixedUpdate);
-    callModules("physics step", [this](EngineModule& m) { m.onPhysicsStep(*this, time_.fixedDeltaTime); });
+    runStages(Stage::PhysicsStep);
     time_.fixedTime += step;
     accumulator_ -= step;
     time_.inFixedStep = false;
@@ -94,10 +115,14 @@ void Engine::runFrame(float unscaledDt) {
 
   forEachLive(&Component::update, "update", Component::kSkipUpdate);
   routines_.resumeFrame();
-  callModules("tweens", [this, unscaledDt](EngineModule& m) { m.onTweens(*this, time_.deltaTime, unscaledDt); });
+  runStages(Stage::Tweens);
+  runStages(Stage::Audio);
   forEachLive(&Component::lateUpdate, "lateUpdate", Component::kSkipLateUpdate);
-  callModules("render", [this](EngineModule& m) { m.onRender(*this); });
+  runStages(Stage::Render);
   routines_.resumeEndOfFrame();
+  inFrame_ = false;
+  for (auto& [slot, entry] : pendingStages_) stages_[static_cast<int>(slot)].push_back(std::move(entry));
+  pendingStages_.clear();
   safePoint();
 }
 
@@ -402,7 +427,15 @@ void Engine::unloadNow(Scene& s) {
     if (!e->parent_) roots.push_back(e.get());
   for (auto* r : roots) markDestroyed(*r);
   for (auto* r : roots) finishDestruction(*r);
-  callModules("scene unload", [this, &s](EngineModule& m) { m.onSceneUnloaded(*this, s); });
+  for (size_t i = 0; i < modules_.size(); ++i) {
+    try {
+      modules_[i]->onSceneUnloaded(*this, s);
+    } catch (const std::exception& ex) {
+      log::error("Engine module failed on the unload of scene '{}': {}", s.name(), ex.what());
+    } catch (...) {
+      log::error("Engine module failed on the unload of scene '{}'", s.name());
+    }
+  }
   // The memory stays until the safe point: the hook that asked for the unload may belong to this
   // scene, and queued destructions may still point into it.
   for (auto& e : s.entities_) graveyard_.push_back(std::move(e));

@@ -1,22 +1,25 @@
 #pragma once
-// The engine: open scenes, time, the frame loop, routines and the modules (physics, input, tweens,
-// rendering, audio) that plug into it.
+// The engine: open scenes, time, the frame loop, routines, the systems of a run and the modules that
+// add their stages to the frame.
 //
-// Order within one frame (tested with a recording component, tests/engine/core):
-//   1. input                      (modules' onInput)
-//   2. first-run hooks            (onStart of components enabled since the last frame)
-//   3. physics steps, while the scaled-time accumulator holds a fixed step; each step:
-//        fixedUpdate hooks -> the physics world's step -> buffered contact hooks (modules' onPhysicsStep)
-//   4. every-frame hooks          (update)
-//   5. routines resumed           (NextFrame, WaitSeconds, WaitRealSeconds, WaitUntil)
-//   6. tweens                     (modules' onTweens)
-//   7. after-frame hooks          (lateUpdate)
-//   8. render                     (modules' onRender)
-//   9. end-of-frame routines      (EndOfFrame)
-//  10. safe point: deferred destruction, then scene loads and unloads that were asked for
+// Order within one frame (tested with a recording component, tests/engine/core). The core runs the
+// hooks; the named stage slots are filled by modules (engine.addStage), in the order they were added:
+//   1. stage Input                (the finger, scripted input, bots)
+//   2. stage Ui                   (the user interface takes this frame's pointer)
+//   3. first-run hooks            (onStart of components enabled since the last frame)
+//   4. physics steps, while the scaled-time accumulator holds a fixed step; each step:
+//        fixedUpdate hooks -> stage PhysicsStep (the world's step, then its buffered contact hooks)
+//   5. every-frame hooks          (update)
+//   6. routines resumed           (NextFrame, WaitSeconds, WaitRealSeconds, WaitUntil)
+//   7. stage Tweens
+//   8. stage Audio                (real time: fades go on while the game is paused)
+//   9. after-frame hooks          (lateUpdate)
+//  10. stage Render
+//  11. end-of-frame routines      (EndOfFrame)
+//  12. safe point: deferred destruction, then scene loads and unloads that were asked for
 // Hooks are called in the order components were enabled. Components enabled during a frame take part
-// from the next frame; destroyed ones stop taking part at once. A hook (or module) that throws is
-// logged with the entity's path and skipped: no exception leaves runFrame().
+// from the next frame; destroyed ones stop taking part at once. A hook (or stage) that throws is
+// logged with the entity's path (or the stage's name) and skipped: no exception leaves runFrame().
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,13 +37,16 @@ namespace dl {
 
 class Engine;
 
+// The slots of the frame order (above) that modules fill with their own stages.
+enum class Stage : uint8_t { Input, Ui, PhysicsStep, Tweens, Audio, Render };
+inline constexpr int kStageCount = 6;
+
+// A plug-in of the frame loop: added to an engine, it adds its stages there (attach) and hears of
+// scenes going away. The engine owns its modules and drops them after every scene.
 class EngineModule {
  public:
   virtual ~EngineModule() = default;
-  virtual void onInput(Engine&) {}
-  virtual void onPhysicsStep(Engine&, float dt) {}
-  virtual void onTweens(Engine&, float scaledDt, float unscaledDt) {}
-  virtual void onRender(Engine&) {}
+  virtual void attach(Engine&) {}
   virtual void onSceneUnloaded(Engine&, Scene&) {}
 };
 
@@ -66,17 +72,26 @@ class Engine {
   bool quitRequested() const { return quit_; }
   void requestQuit() { quit_ = true; }
 
-  // --- modules (owned; called in the order they were added)
+  // --- stages: `fn` runs at its slot of every frame (a PhysicsStep stage at every physics step),
+  // after the stages added to that slot before it. `name` is for the log when it throws.
+  void addStage(Stage slot, const char* name, std::function<void(Engine&)> fn);
+  // Names of the stages in frame order, "Slot:name" (tests, diagnostics).
+  std::vector<std::string> stageNames() const;
+
+  // --- modules (owned; attached, and so their stages added, in the order they were added)
   template <typename T, typename... A> T& addModule(A&&... args) {
     auto m = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *m;
     modules_.push_back(std::move(m));
+    bool known = false;
     for (auto& [type, m2] : moduleIndex_)
       if (*type == typeid(T)) {
         m2 = &ref;
-        return ref;
+        known = true;
+        break;
       }
-    moduleIndex_.emplace_back(&typeid(T), &ref);
+    if (!known) moduleIndex_.emplace_back(&typeid(T), &ref);
+    ref.attach(*this);
     return ref;
   }
   template <typename T> T* module() const {
@@ -162,7 +177,7 @@ class Engine {
   };
   void runStarts();
   void forEachLive(void (Component::*hook)(), const char* what, uint8_t skipBit);
-  template <typename F> void callModules(const char* what, F&& f);
+  void runStages(Stage slot);
   void safePoint();
   void drainDestroyQueue();
   void finishDestruction(Entity& e);
@@ -180,6 +195,13 @@ class Engine {
   bool inSafePoint_ = false;
   std::vector<std::unique_ptr<EngineModule>> modules_;
   std::vector<std::pair<const std::type_info*, EngineModule*>> moduleIndex_;
+  struct StageEntry {
+    const char* name;
+    std::function<void(Engine&)> fn;
+  };
+  std::vector<StageEntry> stages_[kStageCount];
+  std::vector<std::pair<Stage, StageEntry>> pendingStages_;
+  bool inFrame_ = false;
   SceneSource* source_ = nullptr;
   std::vector<std::string> buildList_;
   std::vector<std::unique_ptr<Scene>> scenes_;

@@ -107,7 +107,9 @@ bool InputModule::handleEvent(const SDL_Event& ev) {
 
 void InputModule::queue(const InputEvent& e) { queue_.push_back(e); }
 
-void InputModule::onInput(Engine& engine) { step(engine.time().unscaledDeltaTime); }
+void InputModule::attach(Engine& engine) {
+  engine.addStage(Stage::Input, "input", [this](Engine& e) { step(e.time().unscaledDeltaTime); });
+}
 
 void InputModule::step(float unscaledDt) {
   clock_ += unscaledDt;

@@ -74,7 +74,7 @@ class InputModule : public EngineModule {
   // Queues a raw event for the next input stage (scripted input, tests).
   void queue(const InputEvent& event);
 
-  void onInput(Engine& engine) override;
+  void attach(Engine& engine) override;  // adds the input stage
   // The input stage: runs the scripted source, applies the queued events, forwards the UI pointer.
   void step(float unscaledDt);
 

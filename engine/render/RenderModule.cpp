@@ -135,7 +135,11 @@ void RenderModule::setFullscreen(bool on) {
 
 // ---------------------------------------------------------------- frames
 
-void RenderModule::onRender(Engine&) {
+void RenderModule::attach(Engine& engine) {
+  engine.addStage(Stage::Render, "render", [this](Engine&) { renderFrame(); });
+}
+
+void RenderModule::renderFrame() {
   const bool shot = !pendingShot_.empty();
   if (!headless_ && renderer_) {
     drawFrame(renderer_);

@@ -44,7 +44,9 @@ class RenderModule : public EngineModule {
   // then it returns false.
   bool init(const RenderSettings& settings);
 
-  void onRender(Engine& engine) override;
+  // Adds the render stage: draws and presents the frame (headless: only when asked to draw).
+  void attach(Engine& engine) override;
+  void renderFrame();
 
   // --- target
   bool headless() const { return headless_; }

@@ -15,7 +15,11 @@ ServicesModule::~ServicesModule() {
   http_.reset();
 }
 
-void ServicesModule::onInput(Engine& e) {
+void ServicesModule::attach(Engine& e) {
+  e.addStage(Stage::Input, "services", [this](Engine& engine) { poll(engine); });
+}
+
+void ServicesModule::poll(Engine& e) {
   http_->poll();
   analytics_->update(e.time().unscaledDeltaTime);
 }

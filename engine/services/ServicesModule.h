@@ -17,7 +17,9 @@ class ServicesModule : public EngineModule {
   explicit ServicesModule(ServiceSettings settings = {});
   ~ServicesModule() override;
 
-  void onInput(Engine& e) override;
+  // Adds its input stage: answers of the outside services arrive there.
+  void attach(Engine& e) override;
+  void poll(Engine& e);
 
   HttpClient& http() { return *http_; }
   RemoteConfigService& remoteConfig() { return *remoteConfig_; }

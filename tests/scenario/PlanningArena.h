@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tween/TweenModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/input/InputModule.h"
@@ -43,11 +44,6 @@ class ButtonHitTester : public UiHitTester {
   bool clickPath(const std::string&) override { return false; }
 };
 
-class TweenStage : public EngineModule {
- public:
-  void onTweens(Engine&, float scaled, float unscaled) override { tweens().update(scaled, unscaled); }
-};
-
 class PlanningArena : public ::testing::Test {
  protected:
   static constexpr float kDt = 0.02f;  // one frame = one physics step
@@ -56,7 +52,7 @@ class PlanningArena : public ::testing::Test {
   Engine engine;
   PhysicsModule& physics = engine.addModule<PhysicsModule>();
   InputModule& input = engine.addModule<InputModule>();
-  TweenStage& tweenStage = engine.addModule<TweenStage>();
+  TweenModule& tweenStage = engine.addModule<TweenModule>();
   ScopedTweenEngine tweenEngine;
   Scene& scene = engine.createScene("Arena");
   MemoryPrefs prefsStore;

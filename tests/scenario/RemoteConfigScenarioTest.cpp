@@ -25,7 +25,7 @@
 #include "game/Objects/Configuration/Source/RemoteConfigHandler.h"
 #include "game/Objects/Enemies/Movement/SingleDirectionEnemyMovementController.h"
 #include "game/Objects/Enemies/Tuning/DutsoSettingsSO.h"
-#include "app/EngineModules.h"
+#include "engine/tween/TweenModule.h"
 #include "tests/ConfigServerProcess.h"
 #include "tests/SourceTree.h"
 
@@ -65,7 +65,7 @@ class RemoteConfigScenario : public ::testing::Test {
     s.remoteConfig.baseUrl = url;
     s.remoteConfig.timeoutSeconds = timeout;
     engine_->addModule<ServicesModule>(s);
-    engine_->addModule<app::TweenModule>();  // the fade-over scene's cover slides by tweens
+    engine_->addModule<TweenModule>();  // the fade-over scene's cover slides by tweens
     engine_->setSceneSource(&SceneLoader::instance());
     ASSERT_TRUE(engine_->loadSceneNow("Startup"));
   }

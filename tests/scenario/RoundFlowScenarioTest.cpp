@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "engine/tween/TweenModule.h"
 #include "engine/core/Engine.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
@@ -33,11 +34,6 @@ class TextScenes : public SceneSource {
     for (auto& e : errors) ADD_FAILURE() << e;
     return ok && errors.empty();
   }
-};
-
-class TweenStep : public EngineModule {
- public:
-  void onTweens(Engine&, float s, float u) override { tweens().update(s, u); }
 };
 
 constexpr const char* kAssets = R"([
@@ -104,7 +100,7 @@ class RoundFlowScenario : public ::testing::Test {
     }
     roundflow::localRewardedAdClient().reset();
     CreatureSelectorHandler::instance = nullptr;
-    engine.addModule<TweenStep>();
+    engine.addModule<TweenModule>();
     scenes.docs = {{"RFS_Round", kRound}, {"RFS_GameOver", kGameOver}, {"RFS_Victory", R"({"entities": []})"}};
     engine.setSceneSource(&scenes);
     // The selector outlives the round scenes, as the menu's selector does.

@@ -36,7 +36,8 @@
 #include "game/Objects/Player/PlayerLineDragPathing.h"
 #include "game/Objects/Player/PlayerStepProgrammerController.h"
 #include "game/Objects/RoundFlow/EndOfRound/RewardedAdSeam.h"
-#include "app/EngineModules.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/tween/TweenModule.h"
 #include "tests/SourceTree.h"
 
 namespace dl::test {
@@ -161,7 +162,7 @@ class RoundScene : public ::testing::Test {
   Engine engine;
   InputModule& input = engine.addModule<InputModule>();
   PhysicsModule& physics = engine.addModule<PhysicsModule>();
-  app::TweenModule& tweenStage = engine.addModule<app::TweenModule>();
+  TweenModule& tweenStage = engine.addModule<TweenModule>();
 
   Entity* player = nullptr;
   PlayerLineDragPathing* planner = nullptr;

@@ -82,7 +82,11 @@ void Autoplayer::bind(Engine& engine) {
   }
 }
 
-void Autoplayer::onInput(Engine& engine) {
+void Autoplayer::attach(Engine& engine) {
+  engine.addStage(Stage::Input, "autoplay", [this](Engine& e) { play(e); });
+}
+
+void Autoplayer::play(Engine& engine) {
   clock_ += engine.time().unscaledDeltaTime;
   bind(engine);
   if (!finger_ || !state_) return;

@@ -61,7 +61,9 @@ class Autoplayer : public EngineModule {
 
   explicit Autoplayer(uint64_t seed);
 
-  void onInput(Engine& engine) override;
+  // Plays in the input stage, after the input module: it feeds the scripted finger.
+  void attach(Engine& engine) override;
+  void play(Engine& engine);
 
   const AutoplayStats& stats() const { return stats_; }
   // Rounds ended whose end screen has had time to compute and show the results.

@@ -146,7 +146,11 @@ void PhysicsModule::rigidbodyChanged(Entity& e) {
 
 // ------------------------------------------------------------------ stepping
 
-void PhysicsModule::onPhysicsStep(Engine&, float dt) {
+void PhysicsModule::attach(Engine& engine) {
+  engine.addStage(Stage::PhysicsStep, "physics", [this](Engine& e) { step(e.time().fixedDeltaTime); });
+}
+
+void PhysicsModule::step(float dt) {
   for (BodyRecord* rec : order_) {
     BodyRecord& r = *rec;
     Entity* e = r.entity;
@@ -200,8 +204,7 @@ void PhysicsModule::dispatch(const ContactReport& r) {
     for (size_t i = 0; i < n && i < e.components().size(); ++i) {
       Component* c = e.components()[i].get();
       if (!c->isActiveAndEnabled()) continue;
-      if (info.isTrigger) c->onTriggerEnter(info);
-      else c->onContactEnter(info);
+      c->receiveContact(info);
     }
   };
   Entity& own = self->entity();

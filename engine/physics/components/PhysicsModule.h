@@ -43,7 +43,9 @@ class PhysicsModule : public EngineModule {
   PhysicsWorld& world() { return world_; }
   void setLayerNames(const std::vector<std::string>& names);
 
-  void onPhysicsStep(Engine& engine, float dt) override;
+  // Adds the physics stage: bodies follow their entities, the world steps, contacts are delivered.
+  void attach(Engine& engine) override;
+  void step(float dt);
 
   // --- queries (entity terms; buffers are the caller's, nothing allocates after warm-up)
   bool raycast(Vec2 origin, Vec2 direction, float distance, PhysicsHit& hit, LayerMask mask = kAllLayers,

@@ -37,16 +37,16 @@ TEST_F(LifecycleTest, FrameRunsInTheDocumentedOrder) {
 
   j.clear();
   engine.runFrame(0.02f);  // exactly one physics step per frame
-  EXPECT_EQ(j, (Journal{"input", "A.start", "A.fixed", "physics", "A.update", "tweens", "A.late", "render"}));
+  EXPECT_EQ(j, (Journal{"input", "ui", "A.start", "A.fixed", "physics", "A.update", "tweens", "audio", "A.late", "render"}));
 
   j.clear();
   engine.runFrame(0.02f);
-  EXPECT_EQ(j, (Journal{"input", "A.fixed", "physics", "A.update", "A.routine", "tweens", "A.late", "render",
+  EXPECT_EQ(j, (Journal{"input", "ui", "A.fixed", "physics", "A.update", "A.routine", "tweens", "audio", "A.late", "render",
                         "A.eof", "A.disable", "A.destroy"}));
 
   j.clear();
   engine.runFrame(0.02f);
-  EXPECT_EQ(j, (Journal{"input", "physics", "tweens", "render"}));
+  EXPECT_EQ(j, (Journal{"input", "ui", "physics", "tweens", "audio", "render"}));
 }
 
 TEST_F(LifecycleTest, CreateEnableStartOrderFollowsComponentsThenChildren) {
@@ -178,3 +178,44 @@ TEST_F(LifecycleTest, AComponentOffTheFrameLoopIsSkippedUntilWokenAndNeighboursG
 }
 
 }  // namespace
+
+// Modules fill the slots of the frame order: a stage runs at its slot whatever order the modules were
+// added in, after the stages added to that slot before it; one that throws is logged and the frame goes
+// on; one added during a frame takes part from the next frame.
+struct SlotModule : dl::EngineModule {
+  Journal* j = nullptr;
+  std::string id;
+  std::vector<dl::Stage> slots;
+  SlotModule(Journal* journal, std::string name, std::vector<dl::Stage> s) : j(journal), id(std::move(name)), slots(std::move(s)) {}
+  void attach(dl::Engine& e) override {
+    for (dl::Stage slot : slots) e.addStage(slot, id.c_str(), [this, slot](dl::Engine&) { j->push_back(id + std::to_string(int(slot))); });
+  }
+};
+
+TEST(EngineStages, ModulesFillTheSlotsOfTheFrameOrder) {
+  using dl::Stage;
+  Journal j;
+  dl::Engine engine;
+  engine.addModule<SlotModule>(&j, "late", std::vector<Stage>{Stage::Render, Stage::Input});
+  engine.addModule<SlotModule>(&j, "early", std::vector<Stage>{Stage::Audio, Stage::Input, Stage::PhysicsStep});
+  engine.addStage(Stage::Tweens, "boom", [](dl::Engine&) { throw std::runtime_error("boom"); });
+  bool added = false;
+  engine.addStage(Stage::Ui, "adder", [&](dl::Engine& e) {
+    if (added) return;
+    added = true;
+    e.addStage(Stage::Input, "new", [&](dl::Engine&) { j.push_back("new"); });
+  });
+  int errors = dl::log::tally().errors;
+  dl::log::setQuiet(true);
+  engine.runFrame(0.02f);
+  dl::log::setQuiet(false);
+  EXPECT_EQ(dl::log::tally().errors, errors + 1);  // the throwing tween stage
+  const std::string in = std::to_string(int(Stage::Input)), ph = std::to_string(int(Stage::PhysicsStep)),
+                    au = std::to_string(int(Stage::Audio)), re = std::to_string(int(Stage::Render));
+  EXPECT_EQ(j, (Journal{"late" + in, "early" + in, "early" + ph, "early" + au, "late" + re}));
+  j.clear();
+  engine.runFrame(0.02f);
+  EXPECT_EQ(j, (Journal{"late" + in, "early" + in, "new", "early" + ph, "early" + au, "late" + re}));
+  EXPECT_EQ(engine.stageNames(), (std::vector<std::string>{"Input:late", "Input:early", "Input:new", "Ui:adder", "PhysicsStep:early",
+                                                           "Tweens:boom", "Audio:early", "Render:late"}));
+}

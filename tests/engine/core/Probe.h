@@ -54,12 +54,17 @@ class RecModule : public dl::EngineModule {
   explicit RecModule(Journal* j) : journal(j) {}
   Journal* journal;
   std::function<void()> onRenderFn;
-  void onInput(dl::Engine&) override { journal->push_back("input"); }
-  void onPhysicsStep(dl::Engine&, float) override { journal->push_back("physics"); }
-  void onTweens(dl::Engine&, float, float) override { journal->push_back("tweens"); }
-  void onRender(dl::Engine&) override {
-    journal->push_back("render");
-    if (onRenderFn) onRenderFn();
+  // One recording stage in every slot of the frame order.
+  void attach(dl::Engine& e) override {
+    e.addStage(dl::Stage::Input, "rec", [this](dl::Engine&) { journal->push_back("input"); });
+    e.addStage(dl::Stage::Ui, "rec", [this](dl::Engine&) { journal->push_back("ui"); });
+    e.addStage(dl::Stage::PhysicsStep, "rec", [this](dl::Engine&) { journal->push_back("physics"); });
+    e.addStage(dl::Stage::Tweens, "rec", [this](dl::Engine&) { journal->push_back("tweens"); });
+    e.addStage(dl::Stage::Audio, "rec", [this](dl::Engine&) { journal->push_back("audio"); });
+    e.addStage(dl::Stage::Render, "rec", [this](dl::Engine&) {
+      journal->push_back("render");
+      if (onRenderFn) onRenderFn();
+    });
   }
   void onSceneUnloaded(dl::Engine&, dl::Scene& s) override { journal->push_back("unloaded:" + s.name()); }
 };

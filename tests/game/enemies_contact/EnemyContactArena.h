@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tween/TweenModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/data/AssetDatabase.h"
@@ -70,11 +71,6 @@ class LineRunner : public Component {
   Subscription sub_;
 };
 
-class TweenStep : public EngineModule {
- public:
-  void onTweens(Engine&, float scaled, float unscaled) override { tweens().update(scaled, unscaled); }
-};
-
 class EnemyContactArena : public ::testing::Test {
  protected:
   static constexpr float kDt = 0.02f;  // one frame = one physics step
@@ -90,7 +86,7 @@ class EnemyContactArena : public ::testing::Test {
   ScopedTweenEngine tweenEngine;
   Engine engine;
   PhysicsModule& physics = engine.addModule<PhysicsModule>();
-  TweenStep& tweenStep = engine.addModule<TweenStep>();
+  TweenModule& tweenStep = engine.addModule<TweenModule>();
   Scene& scene = engine.createScene("Arena");
   FloatVariable* ratio = nullptr;
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/tween/TweenModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/physics/components/Colliders.h"
@@ -41,11 +42,6 @@ class ObstacleForwarder : public Component {
   }
 };
 
-class MoverTweenStage : public EngineModule {
- public:
-  void onTweens(Engine&, float scaled, float unscaled) override { tweens().update(scaled, unscaled); }
-};
-
 class MoverArena : public ::testing::Test {
  protected:
   static constexpr float kDt = 0.02f;  // one frame = one physics step
@@ -55,7 +51,7 @@ class MoverArena : public ::testing::Test {
   ScopedTweenEngine tweenEngine;
   Engine engine;
   PhysicsModule& physics = engine.addModule<PhysicsModule>();
-  MoverTweenStage& tweenStage = engine.addModule<MoverTweenStage>();
+  TweenModule& tweenStage = engine.addModule<TweenModule>();
   Scene& scene = engine.createScene("Arena");
 
   void SetUp() override {

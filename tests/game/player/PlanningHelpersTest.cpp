@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/tween/TweenModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/tween/TweenEngine.h"
@@ -26,15 +27,10 @@
 namespace dl::test {
 namespace {
 
-class TweenStage : public EngineModule {
- public:
-  void onTweens(Engine&, float scaled, float unscaled) override { tweens().update(scaled, unscaled); }
-};
-
 class Helpers : public ::testing::Test {
  protected:
   Engine engine;
-  TweenStage& stage = engine.addModule<TweenStage>();
+  TweenModule& stage = engine.addModule<TweenModule>();
   ScopedTweenEngine tweenEngine;
   Scene& scene = engine.createScene("Helpers");
   template <class T> std::shared_ptr<T> asset() { return std::make_shared<T>(); }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/tween/TweenModule.h"
 #include "engine/core/Engine.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
@@ -22,11 +23,6 @@
 namespace dl::test {
 namespace {
 
-class GalleryTweens : public EngineModule {
- public:
-  void onTweens(Engine&, float s, float u) override { tweens().update(s, u); }
-};
-
 TEST(Gallery, LoadsAndShowsEveryPiece) {
   const std::filesystem::path content = dl::test::contentDir();
   auto& loader = SceneLoader::instance();
@@ -41,7 +37,7 @@ TEST(Gallery, LoadsAndShowsEveryPiece) {
 
   ScopedTweenEngine tw;
   Engine engine;
-  engine.addModule<GalleryTweens>();
+  engine.addModule<TweenModule>();
   Scene& scene = engine.createScene("Gallery");
   std::ifstream in(content / "scenes" / "Gallery.json");
   std::stringstream text;

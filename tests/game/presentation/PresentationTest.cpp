@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/tween/TweenModule.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/PreferencesStore.h"
@@ -28,18 +29,13 @@
 namespace dl::test {
 namespace {
 
-class TweenStep : public EngineModule {
- public:
-  void onTweens(Engine&, float s, float u) override { tweens().update(s, u); }
-};
-
 constexpr float kDt = 1 / 60.f;
 
 class PresentationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UiScreen::setSize(540, 960);
-    engine.addModule<TweenStep>();
+    engine.addModule<TweenModule>();
     prefs.openInMemory();
     setPreferences(&prefs);
     setPrefs(&values);

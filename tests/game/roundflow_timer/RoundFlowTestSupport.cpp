@@ -8,7 +8,7 @@ namespace dl::test {
 
 void RoundFlowFixture::SetUp() {
   CreatureSelectorHandler::instance = nullptr;
-  engine.addModule<TweenDriver>();
+  engine.addModule<TweenModule>();
   probeLog().clear();
   names = prefixed("");
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tween/TweenModule.h"
 #include "engine/core/Engine.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/tween/TweenEngine.h"
@@ -13,12 +14,6 @@
 #include "tests/game/values/ValuesTestSupport.h"
 
 namespace dl::test {
-
-// Advances dl::tweens() from the frame loop, as the app's tween module does.
-class TweenDriver : public EngineModule {
- public:
-  void onTweens(Engine&, float scaledDt, float unscaledDt) override { tweens().update(scaledDt, unscaledDt); }
-};
 
 class RoundFlowFixture : public ::testing::Test {
  protected:
