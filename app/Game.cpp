@@ -77,6 +77,10 @@ int Game::run(const char* argv0) {
   log::resetTally();  // the report counts this run's warnings and errors
   content_ = findContent(opt_, argv0);
   if (opt_.checkContent) {
+    // Saved values read while checking come from a throw-away store: no player's game is opened.
+    MemoryPrefs scratchPrefs;
+    setPrefs(&scratchPrefs);
+    struct Unset { ~Unset() { setPrefs(nullptr); } } unset;
     std::vector<std::string> errors;
 #ifdef DL_HAS_CHECKER
     int n = checkContent(content_, &errors);
@@ -233,7 +237,7 @@ void Game::loop() {
 void Game::writeScreenshot() {
   if (opt_.screenshotFile.empty()) return;
   if (auto* r = engine_->module<RenderModule>()) {
-    if (r->saveScreenshot(opt_.screenshotFile)) log::info("Wrote a screenshot to {}", opt_.screenshotFile);
+    r->saveScreenshot(opt_.screenshotFile);  // logs where it wrote, or why it could not
   }
 }
 

@@ -57,6 +57,14 @@ void ParticleEmitter::onEnable() {
   if (playOnEnable) Play();
 }
 
+void ParticleEmitter::onDisable() {
+  // Switched off, the burst is over: an effect kept in a pool must not bring back, when it is next
+  // used, the particles it had (those of its first enable, emitted where the pool made it).
+  Stop();
+  Clear();
+  WorldRenderer::onDisable();
+}
+
 float ParticleEmitter::random01() {
   // PCG-style step: small, fast and the same everywhere.
   rng_ = rng_ * 6364136223846793005ull + 1442695040888963407ull;

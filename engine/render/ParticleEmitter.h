@@ -67,6 +67,7 @@ class ParticleEmitter : public WorldRenderer {
  protected:
   void onCreate() override;
   void onEnable() override;
+  void onDisable() override;
   void update() override;
 
  private:

@@ -8,11 +8,14 @@
 #include "engine/core/Scene.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/HelperScripts/Presentation/Toasts.h"
 #include "game/Objects/Enemies/Movement/SingleDirectionEnemyMovementController.h"
+#include "game/HelperScripts/Presentation/UiTweens.h"
 #include "game/Objects/Player/PointerHandler.h"
+#include "game/Objects/Player/SegmentBars.h"
 #include "game/Objects/Progression/Creatures/CreatureInformation.h"
 #include "game/Objects/WaveSystem/ArenaLayoutCheck.h"
 #include "tests/scenario/RoundSceneFixture.h"
@@ -450,6 +453,76 @@ TEST(RoundContent, ASpawnPositionUnderTheHudIsReported) {
   std::ofstream(root / "scenes/Round.json") << R"({"entities": [{"name": "Arena"}]})";
   EXPECT_EQ(checkArenaLayouts(root, nullptr), 1) << "a round without bounds cannot be checked: an error";
   fs::remove_all(root);
+}
+
+// ------------------------------------------------------------------ segmented bars
+
+TEST_F(RoundPlay, ThePauseMenuShowsTheStatsAsRowsOfFiveDots) {
+  prefs.setInt("speedStat", 12);
+  prefs.setInt("staminaStat", 0);
+  Open();
+  launchAChain();
+  click("Canvas/HUD/Pause");
+  frames(2);
+  auto bar = [&](const char* row, int i) {
+    return find("Canvas/PauseMenu/Stats/" + std::string(row) + "/Bar" + std::to_string(i))->getComponent<DotsBar>();
+  };
+  auto lit = [&](DotsBar* b) {
+    int n = 0;
+    for (auto& d : b->progressBarInstance) n += d->entity().activeSelf() && d->color == DotsBar::kLit ? 1 : 0;
+    return n;
+  };
+  EXPECT_TRUE(bar("Speed", 0)->fullBarInstance->activeSelf());
+  EXPECT_TRUE(bar("Speed", 1)->fullBarInstance->activeSelf());
+  EXPECT_FALSE(bar("Speed", 2)->fullBarInstance->activeSelf());
+  EXPECT_EQ(lit(bar("Speed", 2)), 2) << "12 is two full bars and two dots";
+  EXPECT_EQ(lit(bar("Speed", 3)), 0);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_FALSE(bar("Stamina", i)->fullBarInstance->activeSelf());
+    EXPECT_EQ(lit(bar("Stamina", i)), 0) << "no stamina upgrade: every dot grey";
+  }
+}
+
+TEST_F(RoundPlay, TheComboMeterLightsOneSegmentPerKillOfTheChain) {
+  Open();
+  auto* segments = find("Canvas/HUD/Combo/Segments")->getComponent<BarController>();
+  ASSERT_EQ(segments->colorTweens.size(), 3u);
+  auto litCount = [&] {
+    int n = 0;
+    for (auto& t : segments->colorTweens) n += t->image->color == t->color2 ? 1 : 0;
+    return n;
+  };
+  get<FloatVariable>("CurrentCombo")->SetValue(2);
+  seconds(0.3f);
+  EXPECT_EQ(litCount(), 2);
+  get<FloatVariable>("CurrentCombo")->SetValue(0);
+  seconds(0.3f);
+  EXPECT_EQ(litCount(), 0);
+}
+
+// ------------------------------------------------------------------ crash effects
+
+TEST_F(RoundPlay, ASpikeCrashBurstsOnlyWhereTheCreatureCrashed) {
+  Open();
+  drag(kPress, {5, 6.5f});  // up and right into the right-hand spikes
+  click("Canvas/HUD/Launch");
+  ASSERT_EQ(state(), GameState::Moving);
+  for (int i = 0; i < 150 && lives() == 3; ++i) frames(1);
+  ASSERT_EQ(lives(), 2) << "the creature crashed into the spikes";
+  frames(3);
+  const Vec2 crash = player->position().xy();
+  ASSERT_GT(crash.length(), 3) << "the crash is far from the arena's centre";
+  size_t particles = 0;
+  engine.forEachEntity([&](Entity& e) {
+    auto* emitter = e.getComponent<ParticleEmitter>();
+    if (!emitter || !e.activeInHierarchy()) return;
+    for (const auto& p : emitter->particles()) {
+      ++particles;
+      EXPECT_LT((p.position - crash).length(), 2.5f) << "a burst particle far from the crash, at " << p.position.x << ", "
+                                                      << p.position.y;
+    }
+  });
+  EXPECT_GT(particles, 0u);
 }
 
 // ------------------------------------------------------------------ enemy headings

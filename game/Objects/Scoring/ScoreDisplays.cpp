@@ -21,6 +21,10 @@ std::string number(float v) { return fmt::format("{}", v); }
 void setText(const Handle<Label>& label, const std::string& text) {
   if (Label* l = label.get()) l->SetText(text);
 }
+// A localized figure for a label that is there (a display may show only one of its two figures).
+void setFormatted(const Handle<Label>& label, const std::string& key, const std::string& value) {
+  if (label.get()) setText(label, localization().format(key, std::vector<std::string>{value}));
+}
 }  // namespace
 
 // ---------------------------------------------------------------- KillCounterView
@@ -113,8 +117,8 @@ void KillPointsScore::onStart() {
     return;
   }
   std::string k = number(kills->value);
-  setText(killsTextMesh, localization().format(killsTranslation, std::vector<std::string>{k}));
-  setText(killsPointsText, localization().format(pointsTranslation, std::vector<std::string>{k}));
+  setFormatted(killsTextMesh, killsTranslation, k);
+  setFormatted(killsPointsText, pointsTranslation, k);
 }
 
 // ---------------------------------------------------------------- TimeLeftScore
@@ -126,9 +130,8 @@ void TimeLeftScore::onCreate() {
   }
   timeLeft->SetValue(std::nearbyint(timeLeft->value));  // the default rounding: halves to even
   float left = timeLeft->value;
-  setText(timeLeftText, localization().format(timeLeftTranslation, std::vector<std::string>{number(left)}));
-  setText(timePointsText,
-          localization().format(pointsTranslation, std::vector<std::string>{number(left * kPointsPerSecond)}));
+  setFormatted(timeLeftText, timeLeftTranslation, number(left));
+  setFormatted(timePointsText, pointsTranslation, number(left * kPointsPerSecond));
 }
 
 // ---------------------------------------------------------------- OverallScoreCalculator

@@ -132,8 +132,7 @@ Vec3 BasicPlayerCollision::CrashMovement() {
   // The wall check looks 1 unit behind, or as far as this step's offset reaches when that is longer, so
   // a long early offset never carries the creature through a wall.
   float reach = crashPushBackTime > 0 ? std::fabs(crashPushBackAmount * crashPushBackTimer / crashPushBackTime) : 0;
-  if (blockedBehind(pos, std::max(1.0f, reach))) {
-    log::info("Hit the wall");
+  if (blockedBehind(pos, std::max(1.0f, reach))) {  // a wall behind ends the push-back (no log: most crashes do)
     hasCrashed = false;
     OnMovementDone.invoke();
     return {};
