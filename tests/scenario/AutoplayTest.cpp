@@ -38,6 +38,9 @@ TEST(Autoplay, SeededRunReportsTheSameTwice) {
   EXPECT_EQ(first.dump(), second.dump());
 }
 
+// A world without walls: the dash is the straight drag.
+void straight(dl::Vec2 from, dl::Vec2 dir, std::vector<dl::Vec2>& line) { line = {from, from + dir}; }
+
 TEST(Autoplay, AimPrefersTheDashThroughMostEnemies) {
   // Two enemies in a row to the right, one alone above: the bot goes right, through both.
   dl::autoplay::AimInput in;
@@ -46,11 +49,29 @@ TEST(Autoplay, AimPrefersTheDashThroughMostEnemies) {
   in.targets = {{2, 0}, {4, 0.2f}, {0, 3}};
   in.randomCandidates = 0;
   dl::Random rng(3);
-  auto straight = [](dl::Vec2 dir, std::vector<dl::Vec2>& line) { line = {{0, 0}, dir}; };
   dl::Vec2 d = dl::autoplay::chooseDash(in, rng, straight);
   EXPECT_GT(d.x, 3.5f);
   EXPECT_NEAR(d.y, 0.0f, 0.5f);
   EXPECT_LT(dl::autoplay::distanceToLine({{0, 0}, d}, {4, 0.2f}), in.hitRadius);
+}
+
+TEST(Autoplay, AimTakesTheFirstDashThatSetsUpASecondStrike) {
+  // Alone above, one enemy near; to the right one with another just above its far side: striking the
+  // right one first leaves a second strike within the stamina left, the near one leaves none.
+  dl::autoplay::AimInput in;
+  in.start = {0, 0};
+  in.maxLength = 6;
+  in.targets = {{0, 2}, {3, 0}, {4, 2.5f}};
+  in.randomCandidates = 0;
+  dl::Random rng(3);
+  int hits = 0;
+  dl::Vec2 d = dl::autoplay::chooseDash(in, rng, straight, &hits);
+  EXPECT_NEAR(d.x, 4, 0.3f) << "toward the pair, not the nearer single";
+  EXPECT_NEAR(d.y, 0, 0.3f);
+  EXPECT_EQ(hits, 2);
+  in.lookAhead = 0;
+  d = dl::autoplay::chooseDash(in, rng, straight);
+  EXPECT_NEAR(d.x, 0, 0.3f) << "without looking ahead the shorter single strike wins";
 }
 
 }  // namespace

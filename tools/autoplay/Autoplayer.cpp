@@ -95,16 +95,25 @@ void Autoplayer::play(Engine& engine) {
   act(engine);
 }
 
-// Enemy speeds from their last two positions, brought to full world speed (planning slows them).
+// Enemy speeds over a short stretch of world time (the physics steps do not fall on every frame),
+// brought to full world speed (planning slows them).
 void Autoplayer::trackEnemies(Engine& engine, double dt) {
   const double ratio = worldRatio_ ? readValue(worldRatio_) : 1.0;
+  const float worldDt = static_cast<float>(dt * std::max(ratio, 0.0));
   std::vector<Tracked> next;
   for (Entity* e : engine.findAllWithTag("Enemy")) {
     Tracked t{Handle<Entity>(e), e->position().xy(), {}};
+    t.anchor = t.pos;
     for (const Tracked& old : tracked_)
       if (old.enemy.get() == e) {
         t.velocity = old.velocity;
-        if (dt > 1e-6 && ratio > 0.05) t.velocity = (t.pos - old.pos) * static_cast<float>(1.0 / (dt * ratio));
+        t.anchor = old.anchor;
+        t.worldTime = old.worldTime + worldDt;
+        if (t.worldTime >= 0.06f) {
+          t.velocity = (t.pos - t.anchor) * (1.0f / t.worldTime);
+          t.anchor = t.pos;
+          t.worldTime = 0;
+        }
         break;
       }
     next.push_back(t);
@@ -324,8 +333,8 @@ void Autoplayer::startDash(Engine& engine) {
     in.targets.push_back(at);
   }
   StepPosition probe;
-  probe.setStartPoint(start);
-  auto reflect = [&](Vec2 dir, std::vector<Vec2>& line) {
+  auto reflect = [&](Vec2 from, Vec2 dir, std::vector<Vec2>& line) {
+    probe.setStartPoint(Vec3{from.x, from.y, 0});
     ReflectedDash dash = planner_->CalculateIntermediateEndpoint(probe, Vec3{dir.x, dir.y, 0});
     line.clear();
     for (const Vec3& q : dash.points) line.push_back({q.x, q.y});

@@ -88,6 +88,8 @@ class Autoplayer : public EngineModule {
     Handle<Entity> enemy;
     Vec2 pos;
     Vec2 velocity;  // world units per second at full world speed
+    Vec2 anchor;    // where the current measuring stretch began
+    float worldTime = 0;
   };
 
   void bind(Engine& engine);

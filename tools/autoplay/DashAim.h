@@ -16,18 +16,19 @@ struct AimInput {
   Vec2 start;                 // where the dash begins
   float maxLength = 0;        // the longest drag allowed (stamina, window)
   std::vector<Vec2> targets;  // live enemies
-  float hitRadius = 0.55f;    // an enemy this close to the line counts as struck
-  int randomCandidates = 16;
+  float hitRadius = 0.65f;    // an enemy this close to the line counts as struck
+  int randomCandidates = 48;
+  int lookAhead = 6;          // first dashes weighed with the best dash that could follow them
 };
 
-// reflect(dir, out) fills `out` with the broken line of a drag `dir` from `start`.
-using ReflectFn = std::function<void(Vec2 dir, std::vector<Vec2>& out)>;
+// reflect(from, dir, out) fills `out` with the broken line of a drag `dir` from `from`.
+using ReflectFn = std::function<void(Vec2 from, Vec2 dir, std::vector<Vec2>& out)>;
 
 // Distance from p to the broken line.
 float distanceToLine(const std::vector<Vec2>& line, Vec2 p);
 
 // The drag vector to use (zero when maxLength is too small for any dash); `hits`, when given, receives
-// how many targets its line passes.
+// how many targets its line, and the best dash after it, pass.
 Vec2 chooseDash(const AimInput& in, Random& rng, const ReflectFn& reflect, int* hits = nullptr);
 
 }  // namespace dl::autoplay
