@@ -85,8 +85,8 @@ TEST_F(ArenaRound, TheWorldsArenaSpawnsItsFirstWaveAfterTheCountdown) {
   seconds(3);
   EXPECT_TRUE(enemies().empty()) << "nothing enters before the countdown is over";
   seconds(kCountdown - 3 + 1);
-  ASSERT_EQ(enemies().size(), 1u) << "the first wave is one Dotsu";
-  EXPECT_EQ(enemies()[0]->name(), "DotsuEnemy");
+  ASSERT_EQ(enemies().size(), 2u) << "the first wave is two Dotsu";
+  for (Entity* e : enemies()) EXPECT_EQ(e->name(), "DotsuEnemy");
 }
 
 struct LayoutCase {
@@ -131,9 +131,10 @@ TEST_F(ArenaRound, DashThroughAnEnemyKillsItScoresItAndPopsItsPoints) {
   Open();
   seconds(1);
   std::vector<Entity*> flow = enemies();
-  ASSERT_EQ(flow.size(), 1u);
+  ASSERT_EQ(flow.size(), 2u);
   waitAlive(flow);
   Handle<Entity> target(flow[0]);
+  flow[1]->setPosition({-4, 5, 0});  // the other one out of the way
   dashUp(5, {{flow[0], {0, -2, 0}}});
   EXPECT_EQ(target.get(), nullptr) << "the struck enemy dies";
   EXPECT_FLOAT_EQ(score(), 10) << "a Dotsu is worth 10 with no combo";
@@ -144,16 +145,21 @@ TEST_F(ArenaRound, DashThroughAnEnemyKillsItScoresItAndPopsItsPoints) {
       popUp = popUp || label->text == "10";
   EXPECT_TRUE(popUp) << "the enemy's points rise where it died";
   frames(10);
-  EXPECT_EQ(enemies().size(), 2u) << "the flow moves on to its second wave";
+  ASSERT_EQ(enemies().size(), 1u) << "the first wave waits for its second kill";
+  const Vec3 here = player->position();  // the next dash starts where the first one ended
+  dashUp(4, {{enemies()[0], {here.x, here.y + 2, 0}}});
+  frames(10);
+  EXPECT_EQ(enemies().size(), 3u) << "the flow moves on to its second wave";
 }
 
 TEST_F(ArenaRound, OneRunThroughThreeEnemiesBuildsAComboAndEarnsAnExtraStep) {
   Open();
   seconds(1);
   std::vector<Entity*> line = {placeEnemy("DotsuEnemy", {3, -7, 0}), placeEnemy("DotsuEnemy", {-3, -7, 0})};
-  ASSERT_EQ(enemies().size(), 3u);
+  ASSERT_EQ(enemies().size(), 4u);
   for (Entity* e : enemies())
-    if (e != line[0] && e != line[1]) line.push_back(e);  // the flow's own Dotsu, struck last
+    if (e != line[0] && e != line[1] && line.size() < 3) line.push_back(e);  // one of the flow's Dotsu, struck last
+    else if (e != line[0] && e != line[1]) e->setPosition({-4, 5, 0});        // the other out of the way
   waitAlive(line);
   std::vector<Handle<Entity>> struck(line.begin(), line.end());
   const float before = score();
@@ -203,8 +209,9 @@ TEST_P(ArenaRoundEnd, EndScreenShowsTheScoreAndKeepsOnlyABetterHighScore) {
   Open();
   seconds(1);
   std::vector<Entity*> flow = enemies();
-  ASSERT_EQ(flow.size(), 1u);
+  ASSERT_EQ(flow.size(), 2u);
   waitAlive(flow);
+  flow[1]->setPosition({-4, 5, 0});  // only the first is struck
   dashUp(5, {{flow[0], {0, -2, 0}}});
   ASSERT_FLOAT_EQ(score(), 10);
   endRound();
