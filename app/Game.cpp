@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <iostream>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -13,15 +15,15 @@
 #include "tools/bench/ArenaBench.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/tween/TweenModule.h"
+#include "app/Describe.h"
 #include "app/Report.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
-#if __has_include("engine/data/ContentChecker.h")
 #include "engine/data/ContentChecker.h"
-#define DL_HAS_CHECKER 1
-#endif
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TextFile.h"
+#include "engine/platform/Paths.h"
+#include "engine/ui/UiFont.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/components/PhysicsModule.h"
@@ -40,13 +42,25 @@ namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 namespace {
-fs::path findContent(const Options& o, const char* argv0) {
-  if (!o.contentDir.empty()) return o.contentDir;
+fs::path executableDir(const char* argv0) {
   std::error_code ec;
-  fs::path exe = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
-  for (fs::path c : {fs::path("content"), exe / "../../content", exe / "../content", fs::path(DL_SOURCE_DIR) / "content"})
-    if (fs::is_regular_file(c / "project.json", ec)) return fs::weakly_canonical(c, ec);
-  return "content";
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) exe = fs::weakly_canonical(fs::path(argv0 ? argv0 : ""), ec);
+  return exe.parent_path();
+}
+
+bool hasProjectFile(const fs::path& dir) {
+  std::error_code ec;
+  return fs::is_regular_file(dir / "project.json", ec);
+}
+
+// The folder of an output file must exist: a run is not started only to find that out at the end.
+bool folderOf(const std::string& file, const char* what) {
+  std::error_code ec;
+  fs::path parent = fs::path(file).parent_path();
+  if (parent.empty() || fs::is_directory(parent, ec)) return true;
+  log::error("Cannot write the {} to {}: the folder {} does not exist", what, file, parent.string());
+  return false;
 }
 
 // The clips the build synthesized (build/audio beside build/bin, or share/dashline/audio when installed).
@@ -60,6 +74,22 @@ fs::path findClipFolder() {
   return {};
 }
 }  // namespace
+
+std::optional<fs::path> findContent(const Options& o, const char* argv0) {
+  if (!o.contentDir.empty()) {
+    if (hasProjectFile(o.contentDir)) return fs::path(o.contentDir);
+    std::error_code ec;
+    if (!fs::is_directory(o.contentDir, ec)) log::error("--content-dir {}: no such folder", o.contentDir);
+    else log::error("--content-dir {}: no project.json in it", o.contentDir);
+    return std::nullopt;
+  }
+  fs::path exe = executableDir(argv0);
+  for (fs::path c : {exe / "../share/dashline/content", exe / "../content"})
+    if (hasProjectFile(c)) return c.lexically_normal();
+  log::error("No content folder beside the executable ({}/../share/dashline/content or {}/../content); "
+             "name one with --content-dir", exe.string(), exe.string());
+  return std::nullopt;
+}
 
 Game::Game(Options o) : opt_(std::move(o)) {}
 Game::~Game() {
@@ -75,26 +105,26 @@ Game::~Game() {
 
 int Game::run(const char* argv0) {
   log::resetTally();  // the report counts this run's warnings and errors
-  content_ = findContent(opt_, argv0);
+  auto content = findContent(opt_, argv0);
+  if (!content) return kExitFailed;
+  content_ = *content;
   if (opt_.checkContent) {
     // Saved values read while checking come from a throw-away store: no player's game is opened.
     MemoryPrefs scratchPrefs;
     setPrefs(&scratchPrefs);
     struct Unset { ~Unset() { setPrefs(nullptr); } } unset;
     std::vector<std::string> errors;
-#ifdef DL_HAS_CHECKER
     int n = checkContent(content_, &errors);
-#else
-    int n = 0;
-#endif
     n += checkArenaLayouts(content_, &errors);  // the round's own rule: spawn positions clear of the HUD
     if (n == 0) {
       std::printf("content: every asset, template and scene loads without error\n");
-      return 0;
+      return kExitOk;
     }
     std::printf("content: %d error(s)\n", n);
-    return 1;
+    return kExitFailed;
   }
+  if (!opt_.describeScene.empty()) return describeScene(content_, opt_.describeScene, std::cout) ? kExitOk : kExitFailed;
+  if (!outputsWritable()) return kExitFailed;
   if (!opt_.bench.empty()) {
     // The benchmark builds its own arena on the booted engine; it never draws.
     opt_.headless = true;
@@ -102,7 +132,7 @@ int Game::run(const char* argv0) {
     bench::ArenaBenchConfig cfg;
     cfg.scene = opt_.scene;
     if (opt_.scene.empty()) opt_.scene = "Startup";  // boot needs a first scene; the arena replaces it
-    if (!boot(argv0)) return 1;
+    if (!boot()) return kExitFailed;
     cfg.enemies = opt_.benchEnemies;
     cfg.frames = opt_.frames > 0 ? opt_.frames : 1000;
     cfg.runs = opt_.benchRuns;
@@ -110,38 +140,42 @@ int Game::run(const char* argv0) {
     cfg.seed = opt_.hasSeed ? opt_.seed : 1;
     bench::ArenaBenchResult res = bench::runArenaBench(*engine_, cfg);
     bench::printArenaBench(cfg, res);
-    return res.ok ? 0 : 1;
+    return res.ok ? kExitOk : kExitFailed;
   }
-  if (!boot(argv0)) return 1;
+  if (!boot()) return kExitFailed;
   loop();
-  writeScreenshot();
-  writeReport();
-  return 0;
+  bool shot = writeScreenshot();
+  bool report = writeReport();
+  return shot && report ? kExitOk : kExitFailed;
 }
 
-bool Game::boot(const char* argv0) {
-  // The project file names the build list of scenes, the physics layers and the first scene.
-  json project;
-  {
-    std::string text;
-    if (!readTextFile(content_ / "project.json", text)) {
-      log::error("Cannot read the project file {}", (content_ / "project.json").string());
-      return false;
-    }
-    try {
-      project = json::parse(text);
-    } catch (const std::exception& e) {
-      log::error("{}: not a valid project file: {}", (content_ / "project.json").string(), e.what());
-      return false;
-    }
+bool Game::outputsWritable() const {
+  bool ok = true;
+  if (!opt_.reportFile.empty()) ok = folderOf(opt_.reportFile, "report") && ok;
+  if (!opt_.screenshotFile.empty()) ok = folderOf(opt_.screenshotFile, "screenshot") && ok;
+  return ok;
+}
+
+bool Game::boot() {
+  // The project file names the game (title, save folder, font), the build list of scenes, the physics
+  // layers and the first scene. A file of the wrong shape stops the boot: nothing would run as meant.
+  ProjectFileResult pr = readProjectFile(content_, project_);
+  for (auto& w : pr.unknownKeys) log::warn("{}", w);
+  if (!pr.ok()) {
+    for (auto& e : pr.errors) log::error("{}", e);
+    return false;
   }
   auto& loader = SceneLoader::instance();
   loader.setContentRoot(content_);
-  loader.setLayerNames(project.value("layers", std::vector<std::string>{}));
+  loader.setLayerNames(project_.layers);
+  if (const char* env = std::getenv("DASHLINE_FONT"); env && *env) UiFont::setFontPath(env);
+  else if (!project_.font.empty()) UiFont::setFontPath(fs::path(project_.font).is_absolute() ? project_.font : (content_ / project_.font).string());
 
   // Saved game, seeded randomness, localization and audio come before any asset loads.
   prefs_ = std::make_unique<PreferencesStore>();
-  prefs_->openDefault(opt_.dataDir.empty() ? std::filesystem::path() : std::filesystem::path(opt_.dataDir));
+  const fs::path dataDir = opt_.dataDir.empty() ? defaultDataDir(project_.saveFolder.empty() ? "dashline" : project_.saveFolder)
+                                                : fs::path(opt_.dataDir);
+  prefs_->openDefault(dataDir);
   setPreferences(prefs_.get());
   prefsAdapter_ = std::make_unique<PreferencesStorePrefs>(*prefs_);
   setPrefs(prefsAdapter_.get());
@@ -159,18 +193,19 @@ bool Game::boot(const char* argv0) {
 
   engine_ = std::make_unique<Engine>();
   engine_->setSceneSource(&loader);
-  engine_->setBuildList(project.value("buildScenes", std::vector<std::string>{}));
+  engine_->setBuildList(project_.buildScenes);
   // Module order is the order of their stages within a frame. Service answers come first.
-  engine_->addModule<ServicesModule>(ServiceSettings::load(
-      textResources(), opt_.dataDir.empty() ? defaultDataDir() : std::filesystem::path(opt_.dataDir)));
+  engine_->addModule<ServicesModule>(ServiceSettings::load(textResources(), dataDir));
   InputModule::Config inputConfig;
   inputConfig.windowWidth = opt_.width;
   inputConfig.windowHeight = opt_.height;
   auto& input = engine_->addModule<InputModule>(inputConfig);
-  if (!opt_.inputFile.empty() && !input.scripted().loadFile(opt_.inputFile))
+  if (!opt_.inputFile.empty() && !input.scripted().loadFile(opt_.inputFile)) {
     log::error("The input script {} could not be used", opt_.inputFile);
+    return false;
+  }
   auto& physics = engine_->addModule<PhysicsModule>();
-  physics.setLayerNames(project.value("layers", std::vector<std::string>{}));
+  physics.setLayerNames(project_.layers);
   engine_->addModule<TweenModule>();
   engine_->addModule<AudioModule>();
   auto& render = engine_->addModule<RenderModule>();
@@ -179,6 +214,7 @@ bool Game::boot(const char* argv0) {
   rs.height = opt_.height;
   rs.fullscreen = opt_.fullscreen;
   rs.headless = opt_.headless;
+  rs.title = project_.title.empty() ? "Dashline" : project_.title;
   if (!render.init(rs) && !opt_.headless) log::warn("No window could be opened; running without one");
   UiScreen::setSize(render.width(), render.height());
   input.setWindowSize(render.width(), render.height());
@@ -200,7 +236,11 @@ bool Game::boot(const char* argv0) {
       log::warn("--world: the content has no SelectedCreatureID value; the saved world stays");
   }
 
-  std::string first = opt_.scene.empty() ? project.value("startScene", std::string("Startup")) : opt_.scene;
+  std::string first = opt_.scene.empty() ? project_.startScene : opt_.scene;
+  if (!loader.hasScene(first)) {
+    log::error("No scene '{}' (no file scenes/{}.json in {})", first, first, content_.string());
+    return false;
+  }
   if (!engine_->loadSceneNow(first)) {
     log::error("Cannot open the first scene '{}'", first);
     return false;
@@ -234,23 +274,29 @@ void Game::loop() {
   }
 }
 
-void Game::writeScreenshot() {
-  if (opt_.screenshotFile.empty()) return;
-  if (auto* r = engine_->module<RenderModule>()) {
-    r->saveScreenshot(opt_.screenshotFile);  // logs where it wrote, or why it could not
+bool Game::writeScreenshot() {
+  if (opt_.screenshotFile.empty()) return true;
+  auto* r = engine_->module<RenderModule>();
+  if (!r || !r->saveScreenshot(opt_.screenshotFile)) {
+    log::error("The screenshot {} could not be written", opt_.screenshotFile);
+    return false;
   }
+  return true;
 }
 
-void Game::writeReport() {
-  if (opt_.reportFile.empty()) return;
+bool Game::writeReport() {
+  if (opt_.reportFile.empty()) return true;
   json r = buildReport(*engine_, frame_);
   if (autoplayer_) r["autoplay"] = autoplayer_->report();
-  std::ofstream out(opt_.reportFile);
-  if (!out) {
-    log::error("Cannot write the report to {}", opt_.reportFile);
-    return;
+  r["digest"] = reportDigest(r);
+  // Logged texts and saved values may hold any bytes: invalid UTF-8 is replaced, the report is written.
+  std::string text = r.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  std::string why;
+  if (!writeFileChecked(opt_.reportFile, text, &why)) {
+    log::error("Cannot write the report to {}: {}", opt_.reportFile, why);
+    return false;
   }
-  out << r.dump(2) << "\n";
+  return true;
 }
 
 }  // namespace dl::app

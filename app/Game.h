@@ -1,13 +1,15 @@
 #pragma once
-// Boots the engine and the game from content/, runs the frame loop (windowed or headless) and writes
-// the report at exit.
+// Boots the engine and the game from the content folder, runs the frame loop (windowed or headless)
+// and writes the requested outputs at exit. run() returns the process's exit status (Options.h).
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/Options.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Callbacks.h"
 #include "engine/core/Engine.h"
+#include "engine/data/ProjectFile.h"
 #include "engine/platform/Localization.h"
 #include "engine/platform/PreferencesStore.h"
 
@@ -20,22 +22,27 @@ class Autoplayer;
 
 namespace dl::app {
 
+// The content folder: --content-dir, else <exe>/../share/dashline/content (installed), else
+// <exe>/../content (the build tree links it there). nullopt (logged) when none holds a project.json.
+std::optional<std::filesystem::path> findContent(const Options& o, const char* argv0);
+
 class Game {
  public:
   explicit Game(Options o);
   ~Game();
-  // Returns the process exit code.
   int run(const char* argv0);
 
  private:
-  bool boot(const char* argv0);
+  bool boot();
   void loop();
-  void writeReport();
-  void writeScreenshot();
+  bool writeReport();
+  bool writeScreenshot();
+  bool outputsWritable() const;
   bool finished() const;
 
   Options opt_;
   std::filesystem::path content_;
+  ProjectSettings project_;
   std::unique_ptr<PreferencesStore> prefs_;
   std::unique_ptr<PrefsAccess> prefsAdapter_;
   std::unique_ptr<Localization> localization_;

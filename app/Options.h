@@ -1,9 +1,14 @@
 #pragma once
 // The executable's command line.
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace dl::app {
+
+// Limits of a run: a limit past these is refused, so no mistyped value runs headless for ever.
+inline constexpr long kMaxFrames = 10'000'000;   // 46 hours at 60 frames a second
+inline constexpr double kMaxSeconds = 100'000;   // 27.7 hours of game time
 
 struct Options {
   bool headless = false;
@@ -11,13 +16,14 @@ struct Options {
   bool hasSeed = false;
   std::string dataDir;
   std::string scene;
-  long frames = -1;
-  double seconds = -1;
+  long frames = -1;     // -1: no limit
+  double seconds = -1;  // -1: no limit
   int fixedFps = 60;
   std::string inputFile;
   std::string reportFile;
   std::string screenshotFile;
   bool checkContent = false;
+  std::string describeScene;  // --describe: print the scene's entities and wiring instead of running
   int width = 540;
   int height = 960;
   bool fullscreen = false;
@@ -31,7 +37,18 @@ struct Options {
   std::string benchPointer = "touch";  // the arena bench's dragging pointer: touch or mouse
 };
 
-// Parses argv; on --help or an error prints and returns the exit code to use.
+// Exit codes of the executable.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;      // an output could not be written, an input or scene is missing
+inline constexpr int kExitBadCommand = 2;  // the command line is wrong
+
+// Parses argv; on --help (exit 0) or an error (message on stderr, exit 2) returns the exit code to use.
 std::optional<int> parseOptions(int argc, char** argv, Options& out);
+
+// Strict readers of option values (whole text, in range); nullopt when the text is not one.
+std::optional<uint64_t> parseSeed(const std::string& text);
+std::optional<long> parseCount(const std::string& text, long max);
+std::optional<double> parseSeconds(const std::string& text, double max);
+bool parseResolution(const std::string& text, int& w, int& h);
 
 }  // namespace dl::app

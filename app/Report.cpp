@@ -1,5 +1,7 @@
 #include "app/Report.h"
 
+#include <cstdio>
+
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
@@ -57,6 +59,25 @@ json buildReport(Engine& engine, long frames) {
               {"lastWarnings", tally.lastWarnings},
               {"lastErrors", tally.lastErrors}};
   return r;
+}
+
+}  // namespace dl::app
+
+namespace dl::app {
+
+std::string reportDigest(const json& report) {
+  json played = json::object();
+  for (const char* key : {"frames", "openScenes", "values", "channels", "autoplay"})
+    if (report.contains(key)) played[key] = report[key];
+  std::string text = played.dump(-1, ' ', false, json::error_handler_t::replace);
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return hex;
 }
 
 }  // namespace dl::app

@@ -10,7 +10,7 @@ bool g_quiet = false;
 
 spdlog::logger& logger() {
   static std::shared_ptr<spdlog::logger> l = [] {
-    auto lg = spdlog::stderr_color_mt("dashline");
+    auto lg = spdlog::stderr_color_mt("log");
     lg->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
     lg->set_level(spdlog::level::info);
     return lg;

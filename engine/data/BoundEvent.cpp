@@ -175,6 +175,24 @@ void readBoundEvent(BoundEventBase& out, const json& j, LoadContext& ctx, const 
   }
 }
 
+// A fixed argument as data would write it (objects of no registered kind as "<object>").
+json fixedArgJson(const BoundArg& arg) {
+  return std::visit(
+      [](const auto& v) -> json {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::monostate>) return nullptr;
+        else if constexpr (std::is_same_v<T, Vec3>) return json::array({v.x, v.y, v.z});
+        else if constexpr (std::is_same_v<T, Asset*>) return v ? json("@" + v->name()) : json(nullptr);
+        else if constexpr (std::is_same_v<T, Handle<Entity>>) return v.get() ? json(v.get()->path()) : json(nullptr);
+        else if constexpr (std::is_same_v<T, Handle<Component>>) {
+          Component* c = v.get();
+          return c ? json(c->entity().path() + ":" + TypeRegistry::instance().nameOf(*c)) : json(nullptr);
+        } else if constexpr (std::is_same_v<T, std::any>) return v.has_value() ? json("<object>") : json(nullptr);
+        else return json(v);
+      },
+      arg);
+}
+
 json writeBoundEvent(const BoundEventBase& e) {
   json a = json::array();
   auto& reg = TypeRegistry::instance();
@@ -186,6 +204,7 @@ json writeBoundEvent(const BoundEventBase& e) {
     else if (auto* co = dynamic_cast<Component*>(t)) o["target"] = co->entity().path() + ":" + reg.nameOf(*co);
     if (c.method) o["method"] = c.method->name;
     if (c.dynamic) o["dynamic"] = true;
+    else if (json arg = fixedArgJson(c.fixed); !arg.is_null()) o["arg"] = arg;
     a.push_back(o);
   }
   return a;

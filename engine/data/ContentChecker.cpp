@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/ProjectFile.h"
 #include "engine/data/SceneLoader.h"
 
 namespace dl {
@@ -28,44 +29,20 @@ struct Checker {
   }
   void take(const std::vector<std::string>& more) { errors.insert(errors.end(), more.begin(), more.end()); }
 
-  // project.json: the layer names and the scene list.
+  // project.json (required): the layer names and the scene list, read by the boot's own rules.
   void project(SceneLoader& loader) {
-    fs::path p = root / "project.json";
-    std::error_code ec;
-    if (!fs::is_regular_file(p, ec)) return;
-    std::string text;
-    if (!readTextFile(p, text)) { fail("project.json: /: cannot be read"); return; }
-    nlohmann::json j;
-    try {
-      j = nlohmann::json::parse(text);
-    } catch (const std::exception& e) {
-      fail(std::string("project.json: /: not valid JSON: ") + e.what());
-      return;
-    }
-    if (!j.is_object()) { fail("project.json: /: expected an object"); return; }
-    if (j.contains("layers")) {
-      std::vector<std::string> layers;
-      const auto& l = j["layers"];
-      if (!l.is_array() || l.size() > 32) fail("project.json: /layers: expected a list of at most 32 names");
-      else
-        for (size_t i = 0; i < l.size(); ++i) {
-          if (l[i].is_string()) layers.push_back(l[i].get<std::string>());
-          else fail("project.json: /layers/" + std::to_string(i) + ": expected a text");
-        }
-      loader.setLayerNames(layers);
-    }
-    auto sceneMustExist = [&](const nlohmann::json& n, const std::string& path) {
-      if (!n.is_string()) { fail("project.json: " + path + ": expected a scene name"); return; }
-      if (!loader.hasScene(n.get<std::string>()))
-        fail("project.json: " + path + ": no scene '" + n.get<std::string>() + "' (scenes/" + n.get<std::string>() + ".json)");
+    ProjectSettings settings;
+    ProjectFileResult res = readProjectFile(root, settings);
+    for (auto& e : res.errors) fail(e);
+    for (auto& e : res.unknownKeys) fail(e);
+    if (!res.found) return;
+    loader.setLayerNames(settings.layers);
+    auto sceneMustExist = [&](const std::string& name, const std::string& path) {
+      if (!loader.hasScene(name)) fail("project.json: " + path + ": no scene '" + name + "' (scenes/" + name + ".json)");
     };
-    if (j.contains("startScene")) sceneMustExist(j["startScene"], "/startScene");
-    if (j.contains("buildScenes")) {
-      const auto& b = j["buildScenes"];
-      if (!b.is_array()) fail("project.json: /buildScenes: expected a list of scene names");
-      else
-        for (size_t i = 0; i < b.size(); ++i) sceneMustExist(b[i], "/buildScenes/" + std::to_string(i));
-    }
+    if (settings.hasStartScene) sceneMustExist(settings.startScene, "/startScene");
+    for (size_t i = 0; i < settings.buildScenes.size(); ++i)
+      sceneMustExist(settings.buildScenes[i], "/buildScenes/" + std::to_string(i));
   }
 
   // Templates are found by file name anywhere under templates/: two files with one name are ambiguous.
@@ -130,6 +107,9 @@ int checkContent(const fs::path& contentRoot, std::vector<std::string>* errorsOu
   }
 
   auto scenes = loader.sceneNames();
+  // A content folder without scenes has nothing to run: that is an error, not a clean check.
+  if (!fs::is_directory(contentRoot / "scenes", ec)) c.fail("scenes/: /: the scenes folder is missing");
+  else if (scenes.empty()) c.fail("scenes/: /: no scene files (scenes/<name>.json)");
   for (auto& name : scenes) {
     std::string file = "scenes/" + name + ".json";
     std::string text;

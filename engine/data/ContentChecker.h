@@ -1,5 +1,5 @@
 #pragma once
-// The content checker (`dashline --check-content`, CI): loads every asset, template and scene of a
+// The content checker (the app's --check-content, CI): loads every asset, template and scene of a
 // content folder the way the game does and counts the load errors.
 //
 // It works on a private asset database and a private scene loader, installed as the instances for
@@ -8,8 +8,8 @@
 // duplicate within the content, not with what the game already loaded); every template and every
 // scene is built detached into a scratch scene that is never placed, so no component hook runs and
 // no Engine is needed (a running one is left alone: no scene is opened).
-// It also reads project.json when present: valid JSON, "layers" (used for layer names), and every
-// scene named by "startScene" and "buildScenes" must exist.
+// project.json is required and read by the boot's own rules (ProjectFile.h): a wrong shape or an
+// unknown key is an error, and every scene it names must exist. A folder without scenes is an error.
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -244,6 +244,7 @@ Entity* SceneLoader::buildEntity(const json& j, Scene& scene, Entity* parent, Lo
     tctx.documentRootName.clear();
     e = buildEntity(*tj, scene, parent, tctx, "", depth + 1);
     if (!e) return nullptr;
+    if (onTemplateCopy) onTemplateCopy(*e, tname);
   } else {
     e = scene.createEntity(j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "Entity", parent);
   }

@@ -10,6 +10,7 @@
 // the overridden component.
 // Scene:  {"entities": [...]}.   Template: one entity object (its root).
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,6 +52,10 @@ class SceneLoader : public SceneSource {
 
   std::vector<std::string> sceneNames() const;
   std::vector<std::string> templateNames() const;
+
+  // Told of every template copy as it is built (its root and the template's name), inner templates
+  // first; for tools that show where entities came from (the app's --describe).
+  std::function<void(Entity&, const std::string& templateName)> onTemplateCopy;
 
  private:
   const nlohmann::json* templateJson(const std::string& name, std::string* error);

@@ -30,18 +30,18 @@ std::filesystem::path executableDir(std::string_view argv0) {
 }
 }  // namespace
 
-std::filesystem::path defaultDataDir() {
+std::filesystem::path defaultDataDir(std::string_view folder) {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   // Relative values are invalid by the XDG rules and are ignored.
-  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / "dashline";
+  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / folder;
   std::string home;
   if (const char* h = std::getenv("HOME"); h && *h) {
     home = h;
   } else if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) {
     home = pw->pw_dir;
   }
-  if (home.empty()) return std::filesystem::path("dashline-data");
-  return std::filesystem::path(home) / ".local" / "share" / "dashline";
+  if (home.empty()) return std::filesystem::path(std::string(folder) + "-data");
+  return std::filesystem::path(home) / ".local" / "share" / folder;
 }
 
 const std::filesystem::path& contentRoot() { return rootStorage(); }

@@ -5,9 +5,10 @@
 
 namespace dl {
 
-// `$XDG_DATA_HOME/dashline` when that variable holds an absolute path, else `~/.local/share/dashline`
-// (home from $HOME, then the password database), else `./dashline-data`. Does not create the folder.
-std::filesystem::path defaultDataDir();
+// `$XDG_DATA_HOME/<folder>` when that variable holds an absolute path, else `~/.local/share/<folder>`
+// (home from $HOME, then the password database), else `./<folder>-data`. Does not create the folder.
+// The game names the folder (the project file's "saveFolder").
+std::filesystem::path defaultDataDir(std::string_view folder);
 
 // The process-wide content folder; "content" (relative to the working directory) until set.
 const std::filesystem::path& contentRoot();

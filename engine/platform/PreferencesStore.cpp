@@ -222,7 +222,12 @@ bool PreferencesStore::open(const fs::path& path) {
 }
 
 bool PreferencesStore::openDefault(const fs::path& dataDir) {
-  return open((dataDir.empty() ? defaultDataDir() : dataDir) / kFileName);
+  if (dataDir.empty()) {
+    log::error("Preferences: no data folder given; saved values last only until exit");
+    openInMemory();
+    return false;
+  }
+  return open(dataDir / kFileName);
 }
 
 void PreferencesStore::openInMemory() {

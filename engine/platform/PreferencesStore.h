@@ -42,8 +42,8 @@ class PreferencesStore {
   // left untouched and the store runs in memory (MemoryFallback, keeping the values it could read).
   // Returns true when the store is backed by the file.
   bool open(const std::filesystem::path& path);
-  // open(defaultDataDir() / kFileName), or `dataDir / kFileName` when a folder is given.
-  bool openDefault(const std::filesystem::path& dataDir = {});
+  // open(dataDir / kFileName); without a folder (logged) the store runs in memory.
+  bool openDefault(const std::filesystem::path& dataDir);
   void openInMemory();
   void close();
 

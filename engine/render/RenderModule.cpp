@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/data/TextFile.h"
+
 #include <SDL_image.h>
 
 #include <exception>
@@ -10,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera2D.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/WorldRenderer.h"
 
@@ -198,6 +201,11 @@ void RenderModule::dropOffscreen() {
   }
 }
 
+bool RenderModule::textureSize(const Sprite& sprite, int& w, int& h) const {
+  SDL_Texture* t = renderer_ ? sprite.texture(renderer_) : nullptr;
+  return t && SDL_QueryTexture(t, nullptr, nullptr, &w, &h) == 0;
+}
+
 // ---------------------------------------------------------------- screenshots
 
 void RenderModule::requestScreenshot(const std::string& path) { pendingShot_ = path; }
@@ -207,6 +215,35 @@ bool RenderModule::saveScreenshot(const std::string& path) {
   drawFrame(offRenderer_);
   return writeTarget(offRenderer_, offSurface_, path);
 }
+
+namespace {
+size_t appendToString(SDL_RWops* rw, const void* data, size_t size, size_t num) {
+  static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * num);
+  return num;
+}
+Sint64 memorySize(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size()); }
+Sint64 memorySeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  // Only "where are we" is answered: the PNG is written front to back.
+  return offset == 0 && whence != RW_SEEK_SET ? memorySize(rw) : -1;
+}
+size_t readNothing(SDL_RWops*, void*, size_t, size_t) { return 0; }
+int closeMemory(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+bool encodePng(SDL_Surface* shot, std::string& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return false;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->write = appendToString;
+  rw->size = memorySize;
+  rw->seek = memorySeek;
+  rw->read = readNothing;
+  rw->close = closeMemory;
+  return IMG_SavePNG_RW(shot, rw, 1) == 0 && !out.empty();
+}
+}  // namespace
 
 bool RenderModule::writeTarget(SDL_Renderer* r, SDL_Surface* surface, const std::string& path) {
   std::error_code ec;
@@ -231,8 +268,13 @@ bool RenderModule::writeTarget(SDL_Renderer* r, SDL_Surface* surface, const std:
       return false;
     }
   }
-  bool ok = IMG_SavePNG(shot, path.c_str()) == 0;
-  if (!ok) log::error("Could not write the screenshot {}: {}", path, IMG_GetError());
+  // Encoded in memory first, then written with every step checked: SDL_image does not report a
+  // failed close, so a full disk would otherwise leave a truncated PNG taken for a whole one.
+  std::string png;
+  bool ok = encodePng(shot, png);
+  std::string why;
+  if (!ok) log::error("Could not encode the screenshot {}: {}", path, IMG_GetError());
+  else if (!(ok = writeFileChecked(path, png, &why))) log::error("Could not write the screenshot {}: {}", path, why);
   else log::info("Screenshot written to {}", path);
   if (shot != surface) SDL_FreeSurface(shot);
   return ok;

@@ -23,13 +23,15 @@
 
 namespace dl {
 
+class Sprite;
+
 struct RenderSettings {
   int width = 540;   // portrait
   int height = 960;
   bool fullscreen = false;
   bool headless = false;
   bool vsync = true;
-  std::string title = "Dashline";
+  std::string title;  // the game's (the project file's "title")
 };
 
 class RenderModule : public EngineModule {
@@ -58,6 +60,9 @@ class RenderModule : public EngineModule {
   void resize(int w, int h);
   void setFullscreen(bool on);
   CallbackList<int, int> onResized;  // (width, height) in pixels
+
+  // The pixel size of a sprite's texture on this module's window renderer; false without one.
+  bool textureSize(const Sprite& sprite, int& w, int& h) const;
 
   // --- drawing headless
   void setDrawHeadless(bool on) { drawHeadless_ = on; }

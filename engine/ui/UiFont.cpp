@@ -52,9 +52,7 @@ void UiFont::setFontPath(const std::string& path) {
 }
 
 std::string UiFont::fontPath() {
-  if (!state().overridePath.empty()) return state().overridePath;
-  if (const char* env = std::getenv("DASHLINE_FONT"); env && *env) return env;
-  return kDefaultPath;
+  return state().overridePath;
 }
 
 TTF_Font* UiFont::get(int px) {
@@ -71,9 +69,14 @@ TTF_Font* UiFont::get(int px) {
     }
     s.ttfInit = true;
   }
+  if (fontPath().empty()) {
+    log::info("UI font: none set; texts are measured approximately and not drawn");
+    s.failed = true;
+    return nullptr;
+  }
   TTF_Font* f = TTF_OpenFont(fontPath().c_str(), px);
   if (!f) {
-    log::error("UI font: cannot open '{}' ({}); texts are measured approximately and not drawn (set DASHLINE_FONT)",
+    log::error("UI font: cannot open '{}' ({}); texts are measured approximately and not drawn",
                fontPath(), TTF_GetError());
     s.failed = true;
     return nullptr;

@@ -1,9 +1,8 @@
 #pragma once
-// The UI font: one bold sans face (DejaVu Sans Bold from fonts-dejavu-core by default), opened with
-// SDL_ttf at each pixel size on first use. The path comes from setFontPath(), else the DASHLINE_FONT
-// environment variable, else /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf. Measuring needs no
-// renderer. Without a usable font file (logged once) the metrics fall back to a fixed-advance estimate
-// so layout still works and nothing is drawn.
+// The UI font: one face, opened with SDL_ttf at each pixel size on first use. The game names the file
+// (setFontPath; the app takes it from the project file). Measuring needs no renderer. Without a
+// usable font file (logged once) the metrics fall back to a fixed-advance estimate so layout still
+// works and nothing is drawn.
 #include <string>
 
 typedef struct _TTF_Font TTF_Font;
@@ -12,8 +11,7 @@ namespace dl {
 
 class UiFont {
  public:
-  static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-  static void setFontPath(const std::string& path);  // empty = back to the environment / default
+  static void setFontPath(const std::string& path);  // empty: no font
   static std::string fontPath();
   static TTF_Font* get(int pixelSize);  // nullptr without a usable font
   static bool available();

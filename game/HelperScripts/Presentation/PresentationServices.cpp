@@ -1,7 +1,5 @@
 #include "game/HelperScripts/Presentation/PresentationServices.h"
 
-#include <SDL.h>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderModule.h"
@@ -51,13 +49,8 @@ float spriteAspect(const Sprite* s) {
   if (!s) return 1;
   Engine* eng = Engine::currentOrNull();
   auto* rm = eng ? eng->module<RenderModule>() : nullptr;
-  SDL_Renderer* r = rm ? rm->renderer() : nullptr;
-  if (!r) return 1;
-  if (SDL_Texture* t = s->texture(r)) {
-    int w = 0, h = 0;
-    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-    if (w > 0 && h > 0) return static_cast<float>(h) / static_cast<float>(w);
-  }
+  int w = 0, h = 0;
+  if (rm && rm->textureSize(*s, w, h) && w > 0 && h > 0) return static_cast<float>(h) / static_cast<float>(w);
   return 1;
 }
 

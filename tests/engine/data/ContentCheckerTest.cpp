@@ -97,4 +97,57 @@ TEST_F(ContentCheckerTest, MissingFolder) {
   EXPECT_TRUE(has("does not exist"));
 }
 
+// A folder with nothing to run is a failed check, not "0 errors".
+TEST_F(ContentCheckerTest, EmptyFolderOrMissingProjectOrScenesIsAnError) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> remove;
+    const char* expected;
+  } cases[] = {
+      {"empty folder", {"project.json", "assets", "templates", "scenes"}, "project.json: /: missing or unreadable"},
+      {"no project.json", {"project.json"}, "project.json: /: missing or unreadable"},
+      {"no scenes folder", {"scenes"}, "scenes/: /: the scenes folder is missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    for (const char* r : c.remove) fs::remove_all(root / r);
+    errors.clear();
+    EXPECT_GE(dl::checkContent(root, &errors), 1);
+    EXPECT_TRUE(has(c.expected)) << all();
+  }
+  SetUp();
+  fs::remove_all(root / "scenes");
+  fs::create_directories(root / "scenes");
+  write("project.json", R"({"layers": ["Default"]})");
+  errors.clear();
+  EXPECT_EQ(dl::checkContent(root, &errors), 1);
+  EXPECT_TRUE(has("scenes/: /: no scene files")) << all();
+}
+
+// project.json of the wrong shape: each mistake is named by its path, by the same rules the boot uses.
+TEST_F(ContentCheckerTest, ProjectFileOfTheWrongShape) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {R"(["Main"])", "project.json: /: expected an object, not a list of 1"},
+      {R"({"layers": 3})", "project.json: /layers: expected a list of at most 32 layer names, not a number"},
+      {R"({"layers": ["Default", 7]})", "project.json: /layers/1: expected a text, not a number"},
+      {R"({"startScene": 4})", "project.json: /startScene: expected a non-empty text, not a number"},
+      {R"({"buildScenes": "Main"})", "project.json: /buildScenes: expected a list of scene names, not a text"},
+      {R"({"buildScenes": ["Main", 2]})", "project.json: /buildScenes/1: expected a text, not a number"},
+      {R"({"startScene": "Main", "layrs": []})", "project.json: /layrs: unknown key"},
+      {R"({"saveFolder": "../elsewhere"})", "project.json: /saveFolder: expected a folder name, not a path"},
+      {R"({"startScene": "Main",)", "project.json: /: not valid JSON"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    write("project.json", c.text);
+    errors.clear();
+    EXPECT_GE(dl::checkContent(root, &errors), 1);
+    EXPECT_TRUE(has(c.expected)) << all();
+  }
+}
+
 }  // namespace

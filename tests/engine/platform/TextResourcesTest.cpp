@@ -40,11 +40,11 @@ TEST(Paths, DefaultDataDirFollowsXdgThenHome) {
   std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
   setenv("HOME", "/home/tester", 1);
   setenv("XDG_DATA_HOME", "/xdg/data", 1);
-  EXPECT_EQ(defaultDataDir(), fs::path("/xdg/data/dashline"));
+  EXPECT_EQ(defaultDataDir("dashline"), fs::path("/xdg/data/dashline"));
   setenv("XDG_DATA_HOME", "relative/ignored", 1);
-  EXPECT_EQ(defaultDataDir(), fs::path("/home/tester/.local/share/dashline"));
+  EXPECT_EQ(defaultDataDir("dashline"), fs::path("/home/tester/.local/share/dashline"));
   unsetenv("XDG_DATA_HOME");
-  EXPECT_EQ(defaultDataDir(), fs::path("/home/tester/.local/share/dashline"));
+  EXPECT_EQ(defaultDataDir("dashline"), fs::path("/home/tester/.local/share/dashline"));
   if (!savedXdg.empty()) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
   setenv("HOME", savedHome.c_str(), 1);
 }

@@ -17,7 +17,18 @@ TEST(Markup, ParsesColourBoldAndStrike) {
   EXPECT_TRUE(cs[3].style.strike && !cs[3].style.hasColor);
 }
 
-class LabelLayout : public UiTest {};
+// The engine has no font of its own: these tests name one of the system's.
+class LabelLayout : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    UiFont::setFontPath("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+  }
+  void TearDown() override {
+    UiFont::setFontPath("");
+    UiTest::TearDown();
+  }
+};
 
 TEST_F(LabelLayout, WrapsAtTheRectangleWidth) {
   ASSERT_TRUE(UiFont::available()) << UiFont::fontPath();

@@ -5,9 +5,7 @@
 #include <string>
 
 #include "engine/render/WorldRenderer.h"
-
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "engine/ui/TextTexture.h"
 
 namespace dl {
 
@@ -16,19 +14,14 @@ class WorldLabel : public WorldRenderer {
   std::string text;
   float size = 0.4f;  // world units, the line height
 
-  ~WorldLabel() override;
   void SetText(std::string t) { text = std::move(t); }
   void draw(Painter& p, const WorldView& view) override;
 
  protected:
-  void onDestroy() override { release(); }
+  void onDestroy() override { texture_.release(); }
 
  private:
-  void release();
-  SDL_Texture* tex_ = nullptr;
-  SDL_Renderer* texRenderer_ = nullptr;
-  std::string texText_;
-  int texPx_ = 0, texW_ = 0, texH_ = 0;
+  TextTexture texture_;
 };
 
 }  // namespace dl

@@ -1,0 +1,49 @@
+// Golden digests: one seeded autoplayed round of each world, pinned by the report's digest (frames,
+// values, channel calls, the autoplayer's record). A change of gameplay changes a digest; when the
+// change is meant, update the pinned values:
+//   build/bin/test_scenario --gtest_filter='GoldenDigest.*'   # prints "world N: digest <new>"; paste it below
+#include <gtest/gtest.h>
+
+#include "engine/platform/PreferencesStore.h"
+#include "tests/scenario/HeadlessRun.h"
+
+namespace {
+
+struct World {
+  int id;
+  const char* digest;
+};
+constexpr World kGolden[] = {
+    {1, "fcf27f1435440059"},
+    {2, "319225bd00e1f407"},
+    {3, "849e3eb56b3fdf06"},
+};
+
+TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {
+  for (const World& w : kGolden) {
+    SCOPED_TRACE("world " + std::to_string(w.id));
+    dl::app::Options o;
+    o.scene = "Round";
+    o.autoplay = true;
+    o.autoplayRounds = 1;
+    o.seconds = 150;  // longer than any world's round
+    o.seed = 7;
+    o.hasSeed = true;
+    nlohmann::json r = dl::test::runHeadless("golden-" + std::to_string(w.id), o, [&](const std::filesystem::path& data) {
+      dl::PreferencesStore prefs;
+      ASSERT_TRUE(prefs.open(data / dl::PreferencesStore::kFileName));
+      prefs.setInt("selectedCreatureID", w.id);
+      prefs.setInt("world" + std::to_string(w.id) + ".isUnlocked", 1);
+    });
+    ASSERT_TRUE(r.contains("digest")) << r.dump(1);
+    // The run played the world asked for, and played a whole round.
+    EXPECT_EQ(r["values"]["SelectedCreatureID"], w.id);
+    ASSERT_TRUE(r.contains("autoplay"));
+    EXPECT_EQ(r["autoplay"]["rounds"].size(), 1u) << r["autoplay"].dump();
+    std::string digest = r["digest"].get<std::string>();
+    std::printf("world %d: digest %s\n", w.id, digest.c_str());
+    EXPECT_EQ(digest, w.digest) << "gameplay of world " << w.id << " changed; if meant, pin the new digest";
+  }
+}
+
+}  // namespace
