@@ -4,7 +4,6 @@
 //   build/bin/test_scenario --gtest_filter='GoldenDigest.*'   # prints "world N: digest <new>"; paste it below
 #include <gtest/gtest.h>
 
-#include "engine/platform/PreferencesStore.h"
 #include "tests/scenario/HeadlessRun.h"
 
 namespace {
@@ -14,9 +13,9 @@ struct World {
   const char* digest;
 };
 constexpr World kGolden[] = {
-    {1, "fcf27f1435440059"},
-    {2, "319225bd00e1f407"},
-    {3, "849e3eb56b3fdf06"},
+    {1, "01be1713bd70bc35"},
+    {2, "09f21093feaff556"},
+    {3, "5e3afc554b21ffa6"},
 };
 
 TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {
@@ -29,12 +28,8 @@ TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {
     o.seconds = 150;  // longer than any world's round
     o.seed = 7;
     o.hasSeed = true;
-    nlohmann::json r = dl::test::runHeadless("golden-" + std::to_string(w.id), o, [&](const std::filesystem::path& data) {
-      dl::PreferencesStore prefs;
-      ASSERT_TRUE(prefs.open(data / dl::PreferencesStore::kFileName));
-      prefs.setInt("selectedCreatureID", w.id);
-      prefs.setInt("world" + std::to_string(w.id) + ".isUnlocked", 1);
-    });
+    o.world = w.id;
+    nlohmann::json r = dl::test::runHeadless("golden-" + std::to_string(w.id), o);
     ASSERT_TRUE(r.contains("digest")) << r.dump(1);
     // The run played the world asked for, and played a whole round.
     EXPECT_EQ(r["values"]["SelectedCreatureID"], w.id);

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -18,10 +17,8 @@
 namespace dl::test {
 
 // `o` says what to run (scene, seconds, seed, autoplay...); the folders and the report are filled in here
-// (the content folder too, unless `o` names one). `prepare` may put a saved game into the fresh data
-// folder before the run.
-inline nlohmann::json runHeadless(const std::string& tag, app::Options o,
-                                  const std::function<void(const std::filesystem::path& dataDir)>& prepare = {}) {
+// (the content folder too, unless `o` names one).
+inline nlohmann::json runHeadless(const std::string& tag, app::Options o) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("dashline-" + tag + "-" + std::to_string(::getpid()));
   fs::remove_all(dir);
@@ -30,10 +27,6 @@ inline nlohmann::json runHeadless(const std::string& tag, app::Options o,
   o.dataDir = (dir / "data").string();
   o.reportFile = (dir / "report.json").string();
   if (o.contentDir.empty()) o.contentDir = dl::test::contentDir().string();
-  if (prepare) {
-    fs::create_directories(o.dataDir);
-    prepare(o.dataDir);
-  }
   int code = 0;
   {
     app::Game game(o);
