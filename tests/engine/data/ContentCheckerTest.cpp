@@ -119,7 +119,7 @@ TEST_F(ContentCheckerTest, EmptyFolderOrMissingProjectOrScenesIsAnError) {
   SetUp();
   fs::remove_all(root / "scenes");
   fs::create_directories(root / "scenes");
-  write("project.json", R"({"layers": ["Default"]})");
+  write("project.json", R"({"layers": ["Default", "Enemy"]})");
   errors.clear();
   EXPECT_EQ(dl::checkContent(root, &errors), 1);
   EXPECT_TRUE(has("scenes/: /: no scene files")) << all();
