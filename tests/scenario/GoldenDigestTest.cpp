@@ -14,8 +14,8 @@ struct World {
 };
 constexpr World kGolden[] = {
     {1, "01be1713bd70bc35"},
-    {2, "09f21093feaff556"},
-    {3, "5e3afc554b21ffa6"},
+    {2, "ca78fe3901b615d4"},
+    {3, "465ea7e2c2b9de50"},
 };
 
 TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {
