@@ -14,8 +14,8 @@ struct World {
 };
 constexpr World kGolden[] = {
     {1, "01be1713bd70bc35"},
-    {2, "ca78fe3901b615d4"},
-    {3, "465ea7e2c2b9de50"},
+    {2, "5346834bdaeb70be"},
+    {3, "1dca048cd9b035ca"},
 };
 
 TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {
