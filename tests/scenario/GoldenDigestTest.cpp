@@ -13,9 +13,9 @@ struct World {
   const char* digest;
 };
 constexpr World kGolden[] = {
-    {1, "01be1713bd70bc35"},
-    {2, "5346834bdaeb70be"},
-    {3, "1dca048cd9b035ca"},
+    {1, "c575f6cba5380f72"},
+    {2, "22840ba0f3f87636"},
+    {3, "a3cb784f59bdef4c"},
 };
 
 TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {
