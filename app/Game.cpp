@@ -200,7 +200,8 @@ bool Game::boot() {
   inputConfig.windowWidth = opt_.width;
   inputConfig.windowHeight = opt_.height;
   auto& input = engine_->addModule<InputModule>(inputConfig);
-  if (!opt_.inputFile.empty() && !input.scripted().loadFile(opt_.inputFile)) {
+  // A script with a bad event would play a different run than its author wrote: it is refused whole.
+  if (!opt_.inputFile.empty() && (!input.scripted().loadFile(opt_.inputFile) || !input.scripted().errors().empty())) {
     log::error("The input script {} could not be used", opt_.inputFile);
     return false;
   }

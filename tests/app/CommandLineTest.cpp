@@ -68,6 +68,7 @@ TEST(CommandLine, FailedOutputsInputsAndScenesExit1) {
   dl::test::TempDir dir;
   fs::create_directories(dir / "empty");
   fs::create_directories(dir / "folder.json");
+  dl::test::TempDir::write(dir / "typo.input.json", R"({"events": [{"t": 1, "type": "key", "key": "Escape"}]})");
   std::string data = (dir / "data").string();
   auto run = [&](std::vector<std::string> more) {
     std::vector<std::string> a = {"--headless", "--frames", "2", "--data-dir", data};
@@ -82,6 +83,7 @@ TEST(CommandLine, FailedOutputsInputsAndScenesExit1) {
       {run({"--report", (dir / "folder.json").string()}), 1, "Cannot write the report"},
       {run({"--input", "/nonexistent-input.json"}), 1, "The input script /nonexistent-input.json could not be used"},
       {run({"--input", (dir / "folder.json").string()}), 1, "could not be used"},
+      {run({"--input", (dir / "typo.input.json").string()}), 1, "\"key\" must be \"back\""},
       {run({"--scene", "NoSuchScene"}), 1, "No scene 'NoSuchScene'"},
       {run({"--content-dir", "/nonexistent-content"}), 1, "--content-dir /nonexistent-content: no such folder"},
       {run({"--content-dir", (dir / "empty").string()}), 1, "no project.json"},
