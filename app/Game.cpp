@@ -134,9 +134,10 @@ int Game::run(const char* argv0) {
     if (opt_.scene.empty()) opt_.scene = "Startup";  // boot needs a first scene; the arena replaces it
     if (!boot()) return kExitFailed;
     cfg.enemies = opt_.benchEnemies;
-    cfg.frames = opt_.frames > 0 ? opt_.frames : 1000;
+    cfg.frames = opt_.frames > 0 ? opt_.frames : cfg.frames;
     cfg.runs = opt_.benchRuns;
     cfg.mousePointer = opt_.benchPointer == "mouse";
+    cfg.roundRules = opt_.benchRules == "round";
     cfg.seed = opt_.hasSeed ? opt_.seed : 1;
     bench::ArenaBenchResult res = bench::runArenaBench(*engine_, cfg);
     bench::printArenaBench(cfg, res);

@@ -83,6 +83,10 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--bench-pointer", o.benchPointer, "Arena benchmark: drag with a touch (default) or the mouse")
       ->check(CLI::IsMember({"touch", "mouse"}));
   cli.add_option("--bench-runs", o.benchRuns, "Arena benchmark: measured runs (minimum and median)")->check(CLI::Range(1, 100));
+  cli.add_option("--bench-rules", o.benchRules,
+                 "Arena benchmark: the shared workload (default) or the round's own rules (ray from the creature, "
+                 "enemies' 40 % turn, slowed while planning)")
+      ->check(CLI::IsMember({"shared", "round"}));
   cli.footer("Exit status: 0 clean run, 1 a requested output could not be written or an input or scene is missing, "
              "2 bad command line.");
   try {

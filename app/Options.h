@@ -35,6 +35,7 @@ struct Options {
   int benchEnemies = 100;
   int benchRuns = 3;
   std::string benchPointer = "touch";  // the arena bench's dragging pointer: touch or mouse
+  std::string benchRules = "shared";   // the arena bench's workload: shared, or the round's own rules
 };
 
 // Exit codes of the executable.

@@ -116,6 +116,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   bool stepping = false;
   bool dispatching = false;
   int liveBodies = 0;
+  uint64_t begun = 0;
   mutable std::vector<QueryHit> scratch;
   mutable std::vector<OverlapHit> overlapScratch;
 
@@ -320,6 +321,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     // Index loop: a handler that destroys a body appends its End reports, which are delivered too.
     for (size_t i = 0; i < pending.size(); ++i) {
       ContactReport r = pending[i];
+      // Reports come in pairs, one per party; a pair undone within its step has no collider.
+      if (i % 2 == 0 && r.phase == ContactPhase::Begin && !r.selfCollider.isNull()) ++begun;
       if (!handler || !body(r.selfBody) || !collider(r.selfCollider)) continue;
       try {
         handler(r);
@@ -987,5 +990,6 @@ int PhysicsWorld::overlapCircle(Vec2 center, float radius, std::span<OverlapHit>
 }
 
 int PhysicsWorld::bodyCount() const { return impl_->liveBodies; }
+uint64_t PhysicsWorld::contactsBegun() const { return impl_->begun; }
 
 }  // namespace dl

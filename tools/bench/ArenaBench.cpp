@@ -1,9 +1,12 @@
 #include "tools/bench/ArenaBench.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <unordered_set>
 
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
@@ -32,20 +35,16 @@ namespace {
 
 constexpr float kHalfWidth = 5, kHalfHeight = 9;  // the round's arena: 10 x 18
 
-uint64_t gWallContacts = 0;
-// The enemies' world speed ratio in the bench: always 1, so they move at full speed while the world is
-// slowed for planning.
+// The enemies' world speed ratio in the shared workload: always 1, so they move at full speed while
+// the world is slowed for planning.
 FloatVariable gFullSpeed;
 ArenaBenchResult gLast;
 
-// Counts an enemy's contacts with walls and other obstacles (the checksum of the bounce work).
-class WallContactCounter : public Component {
- protected:
-  void onContactEnter(const ContactInfo& c) override {
-    Entity* other = c.other.get();
-    if (!c.isTrigger && other && other->getComponent<Obstacle>()) ++gWallContacts;
-  }
-};
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 struct Arena {
   Scene* scene = nullptr;
@@ -54,6 +53,7 @@ struct Arena {
   PlayerLineDragPathing* planner = nullptr;
   BoolVariable* levelStarted = nullptr;
   BoolVariable* userActive = nullptr;
+  std::unordered_set<const Entity*> ours;
 };
 
 // The round scene, or walls of our own when it cannot be opened.
@@ -66,7 +66,11 @@ bool openArena(Engine& engine, const ArenaBenchConfig& cfg, Arena& a) {
     if (Entity* p = engine.findWithTag("Player")) {
       a.player = Handle<Entity>(p);
       a.planner = p->getComponent<PlayerLineDragPathing>();
+      // The shared workload casts from the arena's centre: the creature plans from there.
+      if (!cfg.roundRules) p->setPosition({0, 0, p->position().z});
     }
+    // The round's own level flow would add its waves to the N enemies.
+    for (auto* flow : engine.findComponents<EndlessModeEnemySpawner>(true)) flow->setEnabled(false);
     return a.scene != nullptr;
   }
   if (!cfg.scene.empty()) log::warn("Arena bench: the scene '{}' cannot be opened; using bare walls", cfg.scene);
@@ -101,26 +105,28 @@ void spawnEnemies(Engine& engine, const ArenaBenchConfig& cfg, Arena& a) {
     Entity* e = instantiate("DotsuEnemy", Vec3{p.x, p.y, 0}, 0, nullptr, a.scene);
     if (!e) return;
     if (!e->getComponent<EnemyCollisionController>()) e->addComponent<EnemyCollisionController>()->layersToSkip = ~walls;
-    e->addComponent<WallContactCounter>();
+    if (auto* c = e->getComponent<CircleCollider2D>(); c && c->radius != cfg.enemyRadius) {
+      c->radius = cfg.enemyRadius;
+      c->refresh();
+    }
     if (auto* m = e->getComponent<SingleDirectionEnemyMovementController>()) {
-      gFullSpeed.value = 1;
-      m->planningMovementSpeedMultiplier = &gFullSpeed;
+      if (!cfg.roundRules) {
+        // Straight to the contact normal, at full speed whatever the planning does.
+        gFullSpeed.value = 1;
+        m->planningMovementSpeedMultiplier = &gFullSpeed;
+        m->directionRotationSpeed = 1;
+      }
       m->SetDirection(Vec3{h.x, h.y, 0});
     }
     a.enemies.emplace_back(e);
+    a.ours.insert(e);
   }
 }
 
-// The round's own level flow would add its waves to the N enemies: the bench switches it off and
-// removes what it already placed, so exactly N enemies move.
+// Whatever the round placed on its own before its flow was switched off goes, so exactly N enemies move.
 void keepOnlyBenchEnemies(Engine& engine, Arena& a) {
-  for (auto* flow : engine.findComponents<EndlessModeEnemySpawner>(true))
-    if (flow->enabled()) flow->setEnabled(false);
-  for (Entity* e : engine.findAllWithTag("Enemy")) {
-    bool ours = false;
-    for (auto& h : a.enemies) ours = ours || h.get() == e;
-    if (!ours && !e->isDestroyed()) e->destroy();
-  }
+  for (Entity* e : engine.findAllWithTag("Enemy"))
+    if (!a.ours.count(e) && !e->isDestroyed()) e->destroy();
 }
 
 void makeAlive(Arena& a) {
@@ -137,14 +143,14 @@ void drivePlanner(Engine& engine, const ArenaBenchConfig& cfg, Arena& a, long fr
   ScriptedInput& finger = engine.module<InputModule>()->scripted();
   Camera2D* cam = Camera2D::main();
   if (!cam) return;
-  if (a.planner->remainingStamina && a.planner->remainingStamina->value < 2 * cfg.dragLength)
+  if (a.planner->remainingStamina && a.planner->remainingStamina->value < 2 * cfg.rayLength)
     a.planner->remainingStamina->value = 1000;  // stamina large enough for the whole drag
   if (!a.planner->hasPressedDown) {
     finger.press(cam->worldToScreen({0, 0}));
     return;
   }
   const float angle = static_cast<float>(frame) * cfg.turnDegreesPerFrame * kDeg2Rad;
-  Vec3 t = a.planner->touchPoint + Vec3{std::cos(angle), std::sin(angle), 0} * cfg.dragLength;
+  Vec3 t = a.planner->touchPoint + Vec3{std::cos(angle), std::sin(angle), 0} * cfg.rayLength;
   finger.moveTo(cam->worldToScreen({t.x, t.y}));
 }
 
@@ -166,36 +172,52 @@ ArenaBenchRun runOnce(Engine& engine, const ArenaBenchConfig& cfg, bool& plannin
   engine.mutableTime().fixedDeltaTime = cfg.physicsStep;
   ScriptedInput& finger = engine.module<InputModule>()->scripted();
   finger.setPointer(cfg.mousePointer ? ScriptedInput::Pointer::Mouse : ScriptedInput::Pointer::Touch);
+  PhysicsModule* physics = engine.module<PhysicsModule>();
+  const LayerMask enemies = physics->maskOf({"Enemy"});
+  PhysicsHit found[64];
   long frame = 0;
   for (; frame < cfg.warmupFrames; ++frame) {
     drivePlanner(engine, cfg, a, frame);
     engine.runFrame(cfg.frameDt);
+    physics->overlapCircle({0, 0}, cfg.overlapRadius, found, enemies);
     if (frame < 2) makeAlive(a);
     keepOnlyBenchEnemies(engine, a);
   }
   planning = a.planner && a.planner->hasPressedDown && a.planner->isDragging;
-  gWallContacts = 0;
-  uint64_t rays = 0;
+  for (Entity* e : engine.findAllWithTag("Enemy")) run.enemiesMoving += !e->isDestroyed();
+  uint64_t rays = 0, overlaps = 0;
+  const uint64_t contacts0 = physics->world().contactsBegun();
   const uint64_t alloc0 = allocationCounter ? allocationCounter() : 0;
-  auto t0 = std::chrono::steady_clock::now();
-  measuringFrames = true;
   const double fixed0 = engine.time().fixedTime;
+  measuringFrames = true;
+  const double cpu0 = cpuSeconds();
+  const auto t0 = std::chrono::steady_clock::now();
   for (long i = 0; i < cfg.frames; ++i, ++frame) {
     drivePlanner(engine, cfg, a, frame);
     engine.runFrame(cfg.frameDt);
     rays += rayHitsNow(a);
+    overlaps += uint64_t(physics->overlapCircle({0, 0}, cfg.overlapRadius, found, enemies));
   }
+  const auto t1 = std::chrono::steady_clock::now();
+  const double cpu1 = cpuSeconds();
   measuringFrames = false;
-  run.stepsPerFrame = (engine.time().fixedTime - fixed0) / cfg.physicsStep / double(std::max(1L, cfg.frames));
-  auto t1 = std::chrono::steady_clock::now();
-  if (allocationCounter) run.allocationsPerFrame = double(allocationCounter() - alloc0) / double(std::max(1L, cfg.frames));
-  run.usPerFrame = std::chrono::duration<double, std::micro>(t1 - t0).count() / double(std::max(1L, cfg.frames));
-  run.wallContacts = gWallContacts;
+  const double frames = double(std::max(1L, cfg.frames));
+  run.stepsPerFrame = (engine.time().fixedTime - fixed0) / cfg.physicsStep / frames;
+  if (allocationCounter) run.allocationsPerFrame = double(allocationCounter() - alloc0) / frames;
+  run.cpuUsPerFrame = (cpu1 - cpu0) * 1e6 / frames;
+  run.wallUsPerFrame = std::chrono::duration<double, std::micro>(t1 - t0).count() / frames;
+  run.contacts = physics->world().contactsBegun() - contacts0;
   run.rayHits = rays;
+  run.overlaps = overlaps;
   if (finger.isPressed()) finger.release();
   engine.runFrame(cfg.frameDt);
   finger.setPointer(ScriptedInput::Pointer::Touch);
   return run;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
 }
 
 }  // namespace
@@ -207,13 +229,16 @@ ArenaBenchResult runArenaBench(Engine& engine, const ArenaBenchConfig& cfg) {
     r.runs.push_back(runOnce(engine, cfg, planning));
     r.planning = planning;
   }
-  std::vector<double> us;
-  for (auto& run : r.runs) us.push_back(run.usPerFrame);
-  std::sort(us.begin(), us.end());
-  r.ok = !us.empty() && us.front() > 0;
+  std::vector<double> cpu, wall;
+  for (auto& run : r.runs) {
+    cpu.push_back(run.cpuUsPerFrame);
+    wall.push_back(run.wallUsPerFrame);
+  }
+  r.ok = !cpu.empty() && *std::min_element(cpu.begin(), cpu.end()) > 0;
   if (r.ok) {
-    r.minUs = us.front();
-    r.medianUs = us[us.size() / 2];
+    r.minCpuUs = *std::min_element(cpu.begin(), cpu.end());
+    r.medianCpuUs = median(cpu);
+    r.medianWallUs = median(wall);
   }
   gLast = r;
   return r;
@@ -225,18 +250,27 @@ void printArenaBench(const ArenaBenchConfig& cfg, const ArenaBenchResult& r) {
   std::printf("arena bench: %d enemies, %ld frames after %d warm-up, scene %s, planning %s (%s)\n", cfg.enemies,
               cfg.frames, cfg.warmupFrames, cfg.scene.empty() ? "(bare walls)" : cfg.scene.c_str(), r.planning ? "on" : "off",
               cfg.mousePointer ? "mouse" : "touch");
+  if (cfg.roundRules)
+    std::printf("  workload: the round's rules (ray from the creature's start, enemies turn 40 %% a step to a new "
+                "heading, enemies slowed while planning)\n");
+  else
+    std::printf("  workload: shared (ray from the arena's centre, enemies take the contact normal at once and keep "
+                "full speed while planning)\n");
   for (size_t i = 0; i < r.runs.size(); ++i) {
     const auto& run = r.runs[i];
-    std::printf("  run %zu: %.2f us/frame, wall contacts %llu, ray hits %llu", i + 1, run.usPerFrame,
-                static_cast<unsigned long long>(run.wallContacts), static_cast<unsigned long long>(run.rayHits));
-    if (run.allocationsPerFrame >= 0) std::printf(", allocations/frame %.2f", run.allocationsPerFrame);
-    std::printf(", physics steps/frame %.3f", run.stepsPerFrame);
-    std::printf("\n");
+    std::printf("  run %zu: %.2f us CPU/frame, %.2f us wall/frame, contacts %llu, ray hits %llu, overlaps %llu", i + 1,
+                run.cpuUsPerFrame, run.wallUsPerFrame, static_cast<unsigned long long>(run.contacts),
+                static_cast<unsigned long long>(run.rayHits), static_cast<unsigned long long>(run.overlaps));
+    if (run.allocationsPerFrame >= 0) std::printf(", allocations/frame %.3f", run.allocationsPerFrame);
+    std::printf(", physics steps/frame %.3f, enemies %d\n", run.stepsPerFrame, run.enemiesMoving);
   }
-  std::printf("  us/frame: min %.2f, median %.2f\n", r.minUs, r.medianUs);
-  if (!r.runs.empty())
-    std::printf("  checksums: wall contacts %llu, ray hits %llu\n", static_cast<unsigned long long>(r.runs.back().wallContacts),
-                static_cast<unsigned long long>(r.runs.back().rayHits));
+  if (r.runs.empty()) return;
+  const auto& last = r.runs.back();
+  // One line for scripts: medians of the runs, checksums and allocations of the last.
+  std::printf("result enemies=%d cpu_us=%.3f wall_us=%.3f allocs_per_frame=%.3f contacts=%llu ray_hits=%llu overlaps=%llu\n",
+              cfg.enemies, r.medianCpuUs, r.medianWallUs, last.allocationsPerFrame,
+              static_cast<unsigned long long>(last.contacts), static_cast<unsigned long long>(last.rayHits),
+              static_cast<unsigned long long>(last.overlaps));
 }
 
 }  // namespace dl::bench

@@ -1,8 +1,15 @@
 #pragma once
-// The arena benchmark: the real round scene (10 x 18 walls) with N single-direction enemies bouncing off
-// the walls (not off each other), while the creature plans: one drag held for the whole run whose
-// direction turns by a fixed angle every frame at a fixed length, so the reflected dash is recomputed
-// every frame. Physics steps at 0.02 s, frames at 1/60 s, a warm-up, then the measured frames.
+// The arena benchmark: the shared workload, run in the real round scene.
+//
+// A 10 x 18 arena closed by four walls; N enemies of radius 0.3 at speed 3 from seeded positions and
+// headings, bouncing off the walls by the contact normal and passing through each other; every frame
+// one reflected ray of length 40 from the arena's centre, its direction turning 7 degrees a frame
+// (the creature's planner, dragged by a scripted finger), and one overlap query of radius 1 at the
+// centre; physics at 50 Hz inside 60 Hz frames; a warm-up, then the measured frames.
+//
+// Where the round's own rules differ (the ray starts at the creature's starting place, an enemy's
+// travelled direction swings 40 % of the way to its new heading each step, enemies slow down while
+// the player plans) `roundRules` plays them instead; the default is the shared workload.
 // Without the round scene it measures the same walls and enemies in a scene of its own (no planning).
 #include <cstdint>
 #include <string>
@@ -15,7 +22,7 @@ namespace dl::bench {
 struct ArenaBenchConfig {
   std::string scene = "Round";  // empty: the bare arena of walls and enemies
   int enemies = 100;
-  long frames = 1000;
+  long frames = 3000;
   int warmupFrames = 300;
   int runs = 3;
   uint64_t seed = 1;
@@ -23,28 +30,33 @@ struct ArenaBenchConfig {
   float enemySpeed = 3;
   float wallClearance = 0.5f;
   float turnDegreesPerFrame = 7;
-  float dragLength = 40;
+  float rayLength = 40;
+  float overlapRadius = 1;
   float frameDt = 1.0f / 60.0f;
   float physicsStep = 0.02f;
+  bool roundRules = false;
   bool mousePointer = false;  // drag with the primary mouse button instead of a touch
 };
 
 struct ArenaBenchRun {
-  double usPerFrame = 0;
-  uint64_t wallContacts = 0;  // enemy-wall contacts begun during the measured frames
-  uint64_t rayHits = 0;       // wall contacts of the reflected dashes, summed over the measured frames
+  double cpuUsPerFrame = 0;   // process CPU time
+  double wallUsPerFrame = 0;
+  uint64_t contacts = 0;      // contact pairs begun during the measured frames
+  uint64_t rayHits = 0;       // wall contacts of the reflected rays, summed over the measured frames
+  uint64_t overlaps = 0;      // colliders found by the overlap queries, summed
   double allocationsPerFrame = -1;  // when an allocation counter is installed
   double stepsPerFrame = 0;         // physics steps per measured frame
+  int enemiesMoving = 0;            // enemies in the arena when the measured frames start
 };
 
 struct ArenaBenchResult {
   bool ok = false;
   bool planning = false;  // the creature's planner was driven
   std::vector<ArenaBenchRun> runs;
-  double minUs = 0, medianUs = 0;
+  double minCpuUs = 0, medianCpuUs = 0, medianWallUs = 0;
 };
 
-// Set by a benchmark program that counts heap allocations (operator new); read around the measured frames.
+// Set by a program that counts heap allocations (operator new); read around the measured frames.
 inline uint64_t (*allocationCounter)() = nullptr;
 // True while the measured frames run (an allocation tracer reports only those).
 inline bool measuringFrames = false;
