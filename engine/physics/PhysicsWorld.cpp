@@ -991,5 +991,6 @@ int PhysicsWorld::overlapCircle(Vec2 center, float radius, std::span<OverlapHit>
 
 int PhysicsWorld::bodyCount() const { return impl_->liveBodies; }
 uint64_t PhysicsWorld::contactsBegun() const { return impl_->begun; }
+int PhysicsWorld::shapeCount() const { return impl_->world.GetProxyCount(); }
 
 }  // namespace dl

@@ -128,6 +128,7 @@ class PhysicsWorld {
   static Vec2 reflect(Vec2 direction, Vec2 normal) { return Vec2::reflect(direction, normal); }
 
   int bodyCount() const;
+  int shapeCount() const;  // Box2D fixtures (an edge polyline has one per segment)
   // Contact pairs begun so far (solid and trigger, one per pair however many parties hear it): a
   // checksum for benchmarks and tests.
   uint64_t contactsBegun() const;

@@ -185,6 +185,8 @@ ArenaBenchRun runOnce(Engine& engine, const ArenaBenchConfig& cfg, bool& plannin
   }
   planning = a.planner && a.planner->hasPressedDown && a.planner->isDragging;
   for (Entity* e : engine.findAllWithTag("Enemy")) run.enemiesMoving += !e->isDestroyed();
+  run.bodies = physics->world().bodyCount();
+  run.shapes = physics->world().shapeCount();
   uint64_t rays = 0, overlaps = 0;
   const uint64_t contacts0 = physics->world().contactsBegun();
   const uint64_t alloc0 = allocationCounter ? allocationCounter() : 0;
@@ -262,7 +264,8 @@ void printArenaBench(const ArenaBenchConfig& cfg, const ArenaBenchResult& r) {
                 run.cpuUsPerFrame, run.wallUsPerFrame, static_cast<unsigned long long>(run.contacts),
                 static_cast<unsigned long long>(run.rayHits), static_cast<unsigned long long>(run.overlaps));
     if (run.allocationsPerFrame >= 0) std::printf(", allocations/frame %.3f", run.allocationsPerFrame);
-    std::printf(", physics steps/frame %.3f, enemies %d\n", run.stepsPerFrame, run.enemiesMoving);
+    std::printf(", physics steps/frame %.3f, enemies %d, bodies %d, shapes %d\n", run.stepsPerFrame, run.enemiesMoving,
+                run.bodies, run.shapes);
   }
   if (r.runs.empty()) return;
   const auto& last = r.runs.back();

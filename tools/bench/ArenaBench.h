@@ -47,6 +47,7 @@ struct ArenaBenchRun {
   double allocationsPerFrame = -1;  // when an allocation counter is installed
   double stepsPerFrame = 0;         // physics steps per measured frame
   int enemiesMoving = 0;            // enemies in the arena when the measured frames start
+  int bodies = 0, shapes = 0;       // physics bodies and Box2D shapes then
 };
 
 struct ArenaBenchResult {

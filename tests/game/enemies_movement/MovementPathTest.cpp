@@ -125,7 +125,11 @@ TEST_F(MovementPath, SeekingTurnsTowardTheCreatureUnlessSeekingOnce) {
 }
 
 TEST_F(MovementPath, SeekingDiesWithoutKillerOnTouchingAWall) {
-  wall({1, -5}, {1, 5});
+  // With no creature to seek it sets off at random: walls all round, so any heading meets one.
+  wall({1, -1}, {1, 1});
+  wall({1, 1}, {-1, 1});
+  wall({-1, 1}, {-1, -1});
+  wall({-1, -1}, {1, -1});
   auto* m = enemy<SeekingEnemyMovementController>({0, 0}, {}, [](SeekingEnemyMovementController& s) { s.speed = 2; });
   auto* death = m->getComponent<DeathController>();
   frames(60);
@@ -238,8 +242,13 @@ TEST_F(MovementPath, WorldSpeedRatioZeroFreezesEveryKind) {
   auto* zig = static_cast<ZigZagEnemyMovementController*>(movers[1]);
   auto* dash = static_cast<DashEnemyMovementController*>(movers[3]);
   float phase = zig->zigZagAmount, dashTimer = dash->dashTimer;
-  Vec3 quarterHeading = movers[4]->direction;
-  frames(30);
+  // Each quarter turn goes either way at random: it turned if the heading changed at any step.
+  bool turned = false;
+  for (int i = 0; i < 30; ++i) {
+    const Vec3 before = movers[4]->direction;
+    frames(1);
+    turned = turned || !(movers[4]->direction == before);
+  }
   for (size_t i = 0; i < movers.size(); ++i) {
     EXPECT_TRUE(near(movers[i]->entity().position(), pos[i], 1e-6f)) << i;
     EXPECT_FLOAT_EQ(movers[i]->entity().rotation(), rot[i]) << i;
@@ -247,7 +256,7 @@ TEST_F(MovementPath, WorldSpeedRatioZeroFreezesEveryKind) {
   EXPECT_FLOAT_EQ(zig->zigZagAmount, phase);
   EXPECT_FLOAT_EQ(dash->dashTimer, dashTimer);
   EXPECT_FALSE(dash->isDashing);
-  EXPECT_FALSE(movers[4]->direction == quarterHeading);  // turns in place
+  EXPECT_TRUE(turned);  // turns in place
 }
 
 TEST_F(MovementPath, NotAliveEnemiesStandButKeepSteering) {
