@@ -51,6 +51,7 @@ TEST(Sound, APlayedRoundSoundsItsCountdownDashesStrikesAndKills) {
   ASSERT_GE(kills, 1);
   EXPECT_EQ(played(r, "kill"), kills);  // one per kill
   EXPECT_GE(played(r, "strike"), kills);
+  EXPECT_EQ(played(r, "burst_1") + played(r, "burst_2"), kills);  // each explosion, at a random pitch
   EXPECT_EQ(r["log"]["errors"], 0) << r["log"].dump(2);
 }
 
