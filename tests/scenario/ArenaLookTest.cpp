@@ -33,6 +33,8 @@ TEST(ArenaLook, WallGlowFallsOffEvenlyAndWrapsTheCorners) {
   dl::app::Options o;
   o.scene = "Round";
   o.frames = 3;
+  o.seed = 4;  // every run of this suite leaves the shared random generator the same
+  o.hasSeed = true;
   o.screenshotFile = png.string();
   dl::test::runHeadless("arena-look", o);
   Shot shot(png);

@@ -26,6 +26,8 @@ TEST(Sound, TheMenuPlaysItsMusicOnTheSilentDevice) {
   dl::app::Options o;
   o.scene = "MainMenu";
   o.seconds = 1;
+  o.seed = 2;
+  o.hasSeed = true;
   json r = dl::test::runHeadless("sound-menu", o);
   ASSERT_TRUE(r.contains("audio")) << r.dump();
   EXPECT_EQ(r["audio"]["device"], "null");
@@ -62,6 +64,8 @@ TEST(Sound, LeavingTheMenuHandsTheMusicToTheRound) {
   dl::app::Options o;
   o.scene = "MainMenu";
   o.seconds = 3;
+  o.seed = 2;
+  o.hasSeed = true;
   o.inputFile = script.string();
   json r = dl::test::runHeadless("sound-handover", o);
   fs::remove(script);
@@ -86,6 +90,8 @@ std::vector<int16_t> heardRun(const std::filesystem::path& dataDir, const std::s
   o.dataDir = dataDir.string();
   o.scene = scene;
   o.seconds = seconds;
+  o.seed = 2;
+  o.hasSeed = true;
   o.contentDir = dl::test::contentDir().string();
   if (!inputScript.empty()) {
     std::ofstream(script) << inputScript;
