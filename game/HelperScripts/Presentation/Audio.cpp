@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
@@ -209,8 +210,19 @@ void RandomSoundEffectController::onCreate() {
   if (!source.get()) source.reset(getComponent<AudioEmitter>());
   AudioEmitter* s = source.get();
   if (!s || audioClips.empty()) return;
-  s->setPitch(random().range(1 - randomOffset, 1 + randomOffset));
-  AbstractAudioHolder* h = audioClips[static_cast<size_t>(random().range(0, static_cast<int>(audioClips.size())))];
+  // Sound draws from a generator of its own: adding or removing a sound never changes the game's random
+  // sequence (a seeded round plays the same with or without it). Seeded from where and when it sounds,
+  // so seeded runs stay reproducible.
+  Vec3 at = entity().position();
+  uint64_t seed = uint64_t(engine().time().frameCount) * 0x9e3779b97f4a7c15ull;
+  for (float v : {at.x, at.y}) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    seed = (seed ^ bits) * 0x100000001b3ull;
+  }
+  Random pick(seed, 0x50a4d);
+  s->setPitch(pick.range(1 - randomOffset, 1 + randomOffset));
+  AbstractAudioHolder* h = audioClips[static_cast<size_t>(pick.range(0, static_cast<int>(audioClips.size())))];
   if (h && h->IsValid()) s->playOneShot(h->GetAudioClip(), 1);
 }
 
