@@ -7,6 +7,8 @@ namespace dl::log {
 namespace {
 Tally g_tally;
 bool g_quiet = false;
+std::vector<std::pair<int, Listener>> g_listeners;
+int g_nextListener = 0;
 
 spdlog::logger& logger() {
   static std::shared_ptr<spdlog::logger> l = [] {
@@ -30,9 +32,22 @@ void write(Level level, std::string_view message) {
     case Level::Warning: ++g_tally.warnings; remember(g_tally.lastWarnings, message); break;
     case Level::Error: ++g_tally.errors; remember(g_tally.lastErrors, message); break;
   }
+  if (!g_listeners.empty()) {
+    auto listeners = g_listeners;  // a listener may remove itself
+    for (auto& [id, fn] : listeners)
+      if (fn) fn(level, message);
+  }
   if (g_quiet) return;
   auto lvl = level == Level::Info ? spdlog::level::info : level == Level::Warning ? spdlog::level::warn : spdlog::level::err;
   logger().log(lvl, "{}", message);
+}
+
+int addListener(Listener listener) {
+  g_listeners.emplace_back(++g_nextListener, std::move(listener));
+  return g_nextListener;
+}
+void removeListener(int id) {
+  std::erase_if(g_listeners, [id](const auto& l) { return l.first == id; });
 }
 
 const Tally& tally() { return g_tally; }

@@ -2,6 +2,7 @@
 // The engine's log: spdlog underneath, three levels, and a tally of warnings and errors (with the last
 // messages) that the headless report and the tests read.
 #include <spdlog/fmt/fmt.h>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,11 @@ struct Tally {
 };
 const Tally& tally();
 void resetTally();
+// Listeners hear every message (the in-game log viewer); called on the thread that logs.
+using Listener = std::function<void(Level, std::string_view)>;
+int addListener(Listener listener);
+void removeListener(int id);
+
 // Messages are still counted when quiet; only the console output is suppressed (tests, benchmarks).
 void setQuiet(bool quiet);
 

@@ -34,6 +34,7 @@ class DebugOverlay {
 
   int addPanel(std::function<void()> panel);
   void removePanel(int id);
+  size_t panelCount() const { return panels_.size(); }
 
   // Draws the overlay (when shown) onto the painter's target; the overlay pass calls it.
   void draw(Painter& p);

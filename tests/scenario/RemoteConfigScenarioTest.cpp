@@ -100,6 +100,7 @@ TEST_F(RemoteConfigScenario, AnEnemyFollowsTheFetchedTuningAndALaterChangeOnTheS
   ASSERT_TRUE(runUntil([&] { return engine_->scene("MainMenu") && !engine_->scene("Startup"); }));
   auto* remote = RemoteConfigHandler::instanceIn(*engine_);
   ASSERT_TRUE(remote);
+  ASSERT_TRUE(runUntil([&] { return !remote->isFetching; }));  // the menu's beta-tester switch fetches too
   EXPECT_EQ(remote->enviroment, "Development");
   EXPECT_EQ(remote->response.origin, ConfigOrigin::Remote);
   EXPECT_FLOAT_EQ(dutso()->speed, 6);
