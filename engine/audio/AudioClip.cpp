@@ -51,11 +51,13 @@ Mix_Chunk* AudioClip::chunk(float pitch) {
 
 std::vector<uint8_t> encodeWav(const std::vector<int16_t>& samples) {
   const uint32_t dataBytes = uint32_t(samples.size() * 2);
-  std::vector<uint8_t> out;
-  out.reserve(44 + dataBytes);
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i))); };
-  auto u16 = [&](uint16_t v) { out.push_back(uint8_t(v)); out.push_back(uint8_t(v >> 8)); };
-  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  // Written at fixed offsets into a buffer of the final size (appending piecewise trips GCC 12's
+  // overflow check on the inlined inserts).
+  std::vector<uint8_t> out(44 + size_t(dataBytes));
+  size_t at = 0;
+  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out[at++] = uint8_t(v >> (8 * i)); };
+  auto u16 = [&](uint16_t v) { out[at++] = uint8_t(v); out[at++] = uint8_t(v >> 8); };
+  auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) out[at++] = uint8_t(t[i]); };
   tag("RIFF"); u32(36 + dataBytes); tag("WAVE");
   tag("fmt "); u32(16); u16(1); u16(kAudioChannels); u32(kAudioSampleRate);
   u32(kAudioSampleRate * kAudioChannels * 2); u16(kAudioChannels * 2); u16(16);
