@@ -13,9 +13,9 @@ struct World {
   const char* digest;
 };
 constexpr World kGolden[] = {
-    {1, "c575f6cba5380f72"},
-    {2, "22840ba0f3f87636"},
-    {3, "a3cb784f59bdef4c"},
+    {1, "04c62c60f3a29917"},
+    {2, "dd1a7692efd01151"},
+    {3, "76947221f429f8a9"},
 };
 
 TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {
