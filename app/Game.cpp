@@ -123,7 +123,12 @@ int Game::run(const char* argv0) {
     std::printf("content: %d error(s)\n", n);
     return kExitFailed;
   }
-  if (!opt_.describeScene.empty()) return describeScene(content_, opt_.describeScene, std::cout) ? kExitOk : kExitFailed;
+  if (!opt_.describeScene.empty()) {
+    MemoryPrefs scratchPrefs;  // as for the check: saved values come from a throw-away store
+    setPrefs(&scratchPrefs);
+    struct Unset { ~Unset() { setPrefs(nullptr); } } unset;
+    return describeScene(content_, opt_.describeScene, std::cout) ? kExitOk : kExitFailed;
+  }
   if (!outputsWritable()) return kExitFailed;
   if (!opt_.bench.empty()) {
     // The benchmark builds its own arena on the booted engine; it never draws.
