@@ -27,7 +27,10 @@ inline std::string shellQuote(const std::string& s) {
 
 inline AppResult runDashline(const std::vector<std::string>& args) {
   std::string cmd = shellQuote(dashlineExecutable().string());
-  for (auto& a : args) cmd += " " + shellQuote(a);
+  for (auto& a : args) {
+    cmd += ' ';
+    cmd += shellQuote(a);
+  }
   cmd += " 2>&1";
   AppResult r;
   std::FILE* p = ::popen(cmd.c_str(), "r");
