@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -19,6 +20,21 @@ struct PreferencesStore::Entry {
   int64_t i = 0;
   double f = 0;
   std::string s;
+};
+
+struct PreferencesStore::ReadCache {
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
+  };
+  struct Answer {
+    bool found = false;
+    Entry entry;
+  };
+  std::unordered_map<std::string, Answer, Hash, std::equal_to<>> answers;
+  void forget(std::string_view key) {
+    if (auto it = answers.find(key); it != answers.end()) answers.erase(it);
+  }
 };
 
 namespace {
@@ -81,6 +97,7 @@ bool moveAside(const fs::path& path, fs::path& aside, std::string& why) {
 }
 }  // namespace
 
+PreferencesStore::PreferencesStore() = default;
 PreferencesStore::~PreferencesStore() { close(); }
 
 void PreferencesStore::close() {
@@ -91,6 +108,7 @@ void PreferencesStore::close() {
 }
 
 void PreferencesStore::finalizeStatements() {
+  if (cache_) cache_->answers.clear();  // another database follows
   for (sqlite3_stmt** st : {&get_, &set_, &erase_, &eraseAll_}) {
     if (*st) sqlite3_finalize(*st);
     *st = nullptr;
@@ -270,6 +288,11 @@ void PreferencesStore::startMemoryFallback(sqlite3* copyFrom) {
 
 bool PreferencesStore::read(std::string_view key, Entry& out) const {
   if (!get_) return false;
+  if (!cache_) cache_ = std::make_unique<ReadCache>();
+  if (auto it = cache_->answers.find(key); it != cache_->answers.end()) {
+    if (it->second.found) out = it->second.entry;
+    return it->second.found;
+  }
   bindKey(get_, key);
   bool found = false;
   int rc = sqlite3_step(get_);
@@ -290,6 +313,7 @@ bool PreferencesStore::read(std::string_view key, Entry& out) const {
   } else if (rc != SQLITE_DONE) {
     log::error("Preferences: reading \"{}\" failed: {}", key, sqlite3_errmsg(db_));
   }
+  if (rc == SQLITE_ROW || rc == SQLITE_DONE) cache_->answers.insert_or_assign(std::string(key), ReadCache::Answer{found, out});
   sqlite3_reset(get_);
   sqlite3_clear_bindings(get_);
   return found;
@@ -334,6 +358,7 @@ bool PreferencesStore::hasKey(std::string_view key) const {
 }
 
 void PreferencesStore::write(std::string_view key, Kind kind, const void* value) {
+  if (cache_) cache_->forget(key);
   if (!set_) {
     log::error("Preferences: \"{}\" written before the store was opened; keeping values in memory", key);
     startMemoryFallback(nullptr);
@@ -373,6 +398,7 @@ void PreferencesStore::setFloat(std::string_view key, float value) { write(key, 
 void PreferencesStore::setString(std::string_view key, std::string_view value) { write(key, Kind::Text, &value); }
 
 void PreferencesStore::erase(std::string_view key) {
+  if (cache_) cache_->forget(key);
   if (!erase_) return;
   bindKey(erase_, key);
   if (sqlite3_step(erase_) != SQLITE_DONE) log::error("Preferences: erasing \"{}\" failed: {}", key, sqlite3_errmsg(db_));
@@ -381,6 +407,7 @@ void PreferencesStore::erase(std::string_view key) {
 }
 
 void PreferencesStore::eraseAll() {
+  if (cache_) cache_->answers.clear();
   if (!eraseAll_) return;
   if (sqlite3_step(eraseAll_) != SQLITE_DONE) log::error("Preferences: erasing all entries failed: {}", sqlite3_errmsg(db_));
   sqlite3_reset(eraseAll_);

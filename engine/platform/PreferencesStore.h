@@ -8,7 +8,9 @@
 //   getFloat of an int entry converts it; of a text entry: the default.
 //   getString of an int or float entry: the default.
 // A NaN float is stored as "no number" and reads back as the default.
+// Reads are answered from memory once a key was read (this process is the file's only writer).
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -30,7 +32,7 @@ class PreferencesStore {
     MemoryFallback,  // the file could not be used; values last until exit (an error was logged)
   };
 
-  PreferencesStore() = default;
+  PreferencesStore();
   ~PreferencesStore();
   PreferencesStore(const PreferencesStore&) = delete;
   PreferencesStore& operator=(const PreferencesStore&) = delete;
@@ -68,6 +70,7 @@ class PreferencesStore {
   enum class Kind { Int = 0, Float = 1, Text = 2 };
   enum class OpenResult { Ok, Damaged, Unusable };
   struct Entry;
+  struct ReadCache;
 
   OpenResult tryOpenFile(const std::filesystem::path& path, std::string& why);
   bool prepareStatements();
@@ -85,6 +88,9 @@ class PreferencesStore {
   Mode mode_ = Mode::Closed;
   std::filesystem::path path_;
   std::filesystem::path movedAside_;
+  // What was read, by key (found or not): game code asks for the same saved values every frame. Any
+  // write, erase or change of database forgets the affected answers.
+  mutable std::unique_ptr<ReadCache> cache_;
 };
 
 }  // namespace dl

@@ -103,6 +103,30 @@ TEST(PreferencesStore, EraseAllAndErase) {
   EXPECT_EQ(s.getInt("a"), 2);
 }
 
+// Reads are remembered (the round asks for the same saved values every frame): each change must show.
+TEST(PreferencesStore, RememberedReadsFollowEveryChange) {
+  test::TempDir dir;
+  PreferencesStore s;
+  ASSERT_TRUE(s.open(dir / "a.db"));
+  EXPECT_EQ(s.getInt("coins", 7), 7);  // remembered as missing
+  s.setInt("coins", 40);
+  EXPECT_EQ(s.getInt("coins"), 40);
+  s.setFloat("coins", 2.5f);
+  EXPECT_FLOAT_EQ(s.getFloat("coins"), 2.5f);
+  s.erase("coins");
+  EXPECT_EQ(s.getInt("coins", -1), -1);
+  s.setString("name", "Ada");
+  EXPECT_EQ(s.getString("name"), "Ada");
+  s.eraseAll();
+  EXPECT_FALSE(s.hasKey("name"));
+  s.setInt("only-in-a", 1);
+  EXPECT_EQ(s.getInt("only-in-a"), 1);
+  ASSERT_TRUE(s.open(dir / "b.db"));  // another file: nothing of the first one's answers
+  EXPECT_FALSE(s.hasKey("only-in-a"));
+  s.openInMemory();
+  EXPECT_FALSE(s.hasKey("only-in-a"));
+}
+
 TEST(PreferencesStore, ReopeningAGoodFileKeepsValues) {
   test::TempDir dir;
   fs::path file = dir / "nested/deeper/preferences.db";  // folders are created
