@@ -147,6 +147,7 @@ TEST_F(RoundPlay, ARoundStartsWithItsReviveOnOffer) {
   Entity* revive = inScene("GameOver", "Canvas/Panel/Buttons/Revive");
   ASSERT_NE(revive, nullptr);
   EXPECT_TRUE(revive->activeSelf()) << "the first end screen of a round offers its revive";
+  EXPECT_EQ(inScene("GameOver", "Canvas/Panel/GoalLine"), nullptr) << "a world without a kill goal shows none";
 }
 
 // ------------------------------------------------------------------ a move-limited world
@@ -224,6 +225,8 @@ TEST_P(MoveLimitedWin, AFinishedLevelIsWonWithAScoreAndItsKillGoal) {
   seconds(2);
   EXPECT_EQ(open("Victory"), GetParam().won);
   EXPECT_EQ(open("GameOver"), !GetParam().won);
+  Entity* goal = inScene(GetParam().won ? "Victory" : "GameOver", "Canvas/Panel/GoalLine");
+  EXPECT_EQ(goal != nullptr, GetParam().goal > 0) << "the end screen shows the goal where the world has one";
 }
 
 INSTANTIATE_TEST_SUITE_P(RoundPlay, MoveLimitedWin,
