@@ -77,4 +77,17 @@ TEST(FadeOver, TheCoverCatchesPressesWhileItHidesTheScreen) {
   EXPECT_EQ(r["audio"]["played"]["click"], 1);  // only the first press reached a button
 }
 
+TEST(FadeOver, ARetryKeepsTheRoundUnderTheEndScreenUntilTheCoverHidesIt) {
+  // The round runs out of time (45 s after its countdown) and shows its end screen; Retry reloads it.
+  const double retryAt = 52;
+  std::string input = R"({"events": [{"t": )" + std::to_string(retryAt) + R"(, "type": "click", "path": "Canvas/Panel/Buttons/Retry"}]})";
+  json early = runFrames("retry-early", "Round", long((retryAt + 0.15) * 60), input);
+  ASSERT_TRUE(has(early["openScenes"], "FadeOver")) << early["openScenes"];
+  EXPECT_TRUE(has(early["openScenes"], "Round")) << "the round vanished before the cover was over it";
+  json later = runFrames("retry-later", "Round", long((retryAt + 3) * 60), input);
+  EXPECT_EQ(later["openScenes"], json::array({"Round"}));  // a fresh round, the end screen gone
+  EXPECT_EQ(later["audio"]["played"]["music_round"], 2);
+  EXPECT_EQ(later["log"]["errors"], 0) << later["log"].dump(2);
+}
+
 }  // namespace

@@ -87,16 +87,8 @@ void UnloadSceneCallback::UnloadSceneByName(const std::string& sceneName) {
 void FadeHandler::onCreate() {
   addScene = getComponent<AddScene>();
   unloadScene = getComponent<UnloadSceneCallback>();
-  if (sceneToLoad) {
-    SceneInfo s = engine().sceneByName(sceneToLoad->value);
-    if (s.valid() && s.buildIndex > 0) {
-      auto op = engine().unloadSceneAsync(s.name);
-      if (!op) {
-        log::warn("Could not unload {}", s.name);
-        log::warn("the unload could not be started");
-      }
-    }
-  }
+  // The scene to load may be open already (a retry): it goes with the others once the cover hides
+  // them, not now, so nothing vanishes before the screen is covered.
   activeScenes.clear();
   std::string self = fadeSceneToUnload ? fadeSceneToUnload->value : std::string();
   for (auto* s : engine().openScenes()) activeScenes.push_back(s->name() == self ? std::string() : s->name());
@@ -122,6 +114,8 @@ Routine FadeHandler::swap() {
     log::warn("The fade-over scene on {} has nothing to load", entityName());
     co_return;
   }
+  // A scene being reloaded must be gone before it can be added again.
+  for (int frames = 0; engine().sceneByName(sceneToLoad->value).valid() && frames < 600; ++frames) co_await NextFrame{};
   swapped_ = true;
   addScene->AddSceneCallback(sceneToLoad);
   while (!addScene->IsSceneAddDone()) co_await EndOfFrame{};
