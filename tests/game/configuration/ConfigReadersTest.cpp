@@ -13,6 +13,7 @@
 #include "game/Objects/WaveSystem/LevelFlowScriptable.h"
 #include "game/Objects/WaveSystem/Steps.h"
 #include "game/Objects/WaveSystem/Wave.h"
+#include "tests/ConfigServerProcess.h"
 #include "tests/game/configuration/ConfigFixture.h"
 
 namespace dl::test {
@@ -66,6 +67,31 @@ TEST_F(Readers, EnemyTuningFollowsEveryArrivalAndDefaultsWhenAbsentOrDamaged) {
   arrive({offlineJson("DutsoSettings", R"({"speed": "fast"})"), "DuotsuSettings,json,{not json"});
   EXPECT_EQ(log::tally().errors, errors + 2);
   EXPECT_FLOAT_EQ(dutso->speed, 5);
+  EXPECT_FLOAT_EQ(duotsu->speed, 4);
+}
+
+TEST_F(Readers, ARemoteDocumentThatDoesNotReadIsLoggedAndTheDefaultUsed) {
+  ConfigServerProcess server;
+  ASSERT_TRUE(server.running());
+  server.writeEnvironment(kDevEnv, {{"EnviromentName", "Development"},
+                                    {"DutsoSettings", "{\"speed\": 7,"},  // a document cut short
+                                    {"DuotsuSettings", {{"speed", "fast"}}}});
+  writeConfig({offlineJson("DutsoSettings", R"({"speed": 3})")});
+  std::string url = server.url();
+  build(&url);
+  loadSources();
+  ASSERT_TRUE(remote_->IsWorking());
+  auto dutso = std::make_shared<DutsoSettingsSO>();
+  auto duotsu = std::make_shared<DuotsuSettingsSO>();
+  auto* r = reader<DutsoSettingsRemoteConfig>();
+  r->dutsoSO = dutso.get();
+  auto* r2 = reader<DuotsuSettingsRemoteConfig>();
+  r2->duotsoSO = duotsu.get();
+  int errors = log::tally().errors;
+  load(r);
+  load(r2);
+  EXPECT_EQ(log::tally().errors, errors + 2);
+  EXPECT_FLOAT_EQ(dutso->speed, 5);  // the reader's default, not a crash and not the offline value
   EXPECT_FLOAT_EQ(duotsu->speed, 4);
 }
 
