@@ -3,6 +3,8 @@
 // broken line crosses the most enemies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "tools/autoplay/DashAim.h"
@@ -36,6 +38,30 @@ TEST(Autoplay, SeededRunReportsTheSameTwice) {
   json second = autoplay("b", 21, 8);
   ASSERT_TRUE(first.contains("autoplay"));
   EXPECT_EQ(first.dump(), second.dump());
+}
+
+// World 1's waves put enough enemies up at once, and the bot aims well enough, that a few seeded
+// rounds see a chain strike three ("+1 DASH"); each round reports its best combo and how it ended.
+TEST(Autoplay, AFewSeededRoundsOfTheFirstWorldStrikeThreeInOneChain) {
+  int bestOfAll = 0;
+  for (uint64_t seed = 1; seed <= 6 && bestOfAll < 3; ++seed) {
+    dl::app::Options o;
+    o.seed = seed;
+    o.hasSeed = true;
+    o.seconds = 80;
+    o.scene = "Round";
+    o.autoplay = true;
+    o.autoplayRounds = 1;
+    o.world = 1;
+    json r = dl::test::runHeadless("combo-" + std::to_string(seed), o);
+    ASSERT_TRUE(r.contains("autoplay"));
+    const json& rounds = r["autoplay"]["rounds"];
+    ASSERT_EQ(rounds.size(), 1u) << r["autoplay"].dump();
+    EXPECT_TRUE(rounds[0]["ending"] == "clock" || rounds[0]["ending"] == "lives") << rounds[0].dump();
+    EXPECT_EQ(rounds[0]["screen"], "GameOver") << "a timed world's round ends on the game-over screen";
+    bestOfAll = std::max(bestOfAll, rounds[0]["bestCombo"].get<int>());
+  }
+  EXPECT_GE(bestOfAll, 3);
 }
 
 // A world without walls: the dash is the straight drag.
