@@ -150,6 +150,7 @@ TEST_F(EnemyContact, EnemiesBounceOffWallsUnlessTheySkipEveryLayer) {
   for (bool keepDefault : {false, true}) {
     SCOPED_TRACE(keepDefault ? "default layersToSkip" : "template layersToSkip");
     Entity* e = build("DotsuEnemy", {0, 0}, 0, /*still=*/false);
+    e->getComponent<OrdinaryEnemyMovementController>()->randomizeDirection = false;  // +x, at the wall
     if (keepDefault) e->getComponent<EnemyCollisionController>()->layersToSkip = kAllLayers;
     engine.place(*e);
     float maxX = -100;
