@@ -13,6 +13,7 @@
 
 #include "tools/autoplay/Autoplayer.h"
 #include "tools/bench/ArenaBench.h"
+#include "tools/bench/StartupProbe.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/tween/TweenModule.h"
 #include "app/Describe.h"
@@ -130,6 +131,16 @@ int Game::run(const char* argv0) {
     return describeScene(content_, opt_.describeScene, std::cout) ? kExitOk : kExitFailed;
   }
   if (!outputsWritable()) return kExitFailed;
+  if (opt_.bench == "startup") {
+    // The game as it starts for a player (window or headless), until its menu takes a press.
+    if (!boot()) return kExitFailed;
+    const double bootMs = bench::StartupProbe::sinceLaunchMs();
+    auto& probe = engine_->addModule<bench::StartupProbe>();
+    if (opt_.seconds < 0 && opt_.frames < 0) opt_.seconds = 30;  // a menu that never opens still ends the run
+    loop();
+    probe.print(bootMs);
+    return probe.reached() ? kExitOk : kExitFailed;
+  }
   if (!opt_.bench.empty()) {
     // The benchmark builds its own arena on the booted engine; it never draws.
     opt_.headless = true;

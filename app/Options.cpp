@@ -78,7 +78,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   cli.add_option("--rounds", o.autoplayRounds, "With --autoplay: stop once this many rounds have ended")->check(CLI::Range(0, 1000000));
   cli.add_option("--world", o.world, "Select this world (its id) before the first scene opens; the choice is saved")
       ->check(CLI::Range(1, 1000));
-  cli.add_option("--bench", o.bench, "Run a benchmark instead of the game: arena")->check(CLI::IsMember({"arena"}));
+  cli.add_option("--bench", o.bench,
+                 "Run a benchmark instead of the game: arena, or startup (time to the menu's first interactive frame)")
+      ->check(CLI::IsMember({"arena", "startup"}));
   cli.add_option("--enemies", o.benchEnemies, "Arena benchmark: number of enemies")->check(CLI::Range(0, 100000));
   cli.add_option("--bench-pointer", o.benchPointer, "Arena benchmark: drag with a touch (default) or the mouse")
       ->check(CLI::IsMember({"touch", "mouse"}));
