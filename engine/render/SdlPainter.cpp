@@ -152,7 +152,10 @@ void SdlPainter::emitBands(const Band* bands, int count, Color c, bool closed) {
   for (int i = 0; i < spans; ++i) {
     int a = base + i * count, b = base + ((i + 1) % rows) * count;
     for (int k = 0; k + 1 < count; ++k) {
-      idx_.insert(idx_.end(), {a + k, a + k + 1, b + k, a + k + 1, b + k + 1, b + k});
+      // Both triangles of a cell share its a+k / b+k+1 diagonal. The other split (a+k+1 / b+k) makes
+      // SDL's software renderer, which merges triangle pairs into rectangles, drop one triangle of a
+      // straight band and draw its neighbour twice (a dark sliver along a glowing line).
+      idx_.insert(idx_.end(), {a + k, a + k + 1, b + k + 1, a + k, b + k + 1, b + k});
     }
   }
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/render/Camera2D.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/RenderModule.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneLoader.h"
@@ -117,6 +118,41 @@ TEST_P(RenderModuleTest, ResizeChangesTheTargetAndTheCamera) {
   Pixels px(png);
   ASSERT_NE(px.s, nullptr);
   EXPECT_EQ(px.s->w, 720);
+}
+
+// A straight glowing line fades evenly on both sides along its whole length, whichever way it runs
+// (the software renderer once dropped one triangle of a band and drew its neighbour twice).
+TEST(RenderModuleHeadless, AGlowingLineFadesEvenlyOnBothSides) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  for (bool downwards : {true, false}) {
+    SCOPED_TRACE(downwards ? "drawn downwards" : "drawn upwards");
+    dl::Engine engine;
+    auto& rm = engine.addModule<dl::RenderModule>();
+    dl::RenderSettings s;
+    s.headless = true;
+    ASSERT_TRUE(rm.init(s));
+    dl::Entity* e = engine.createScene("Line").createEntity("Wall");
+    auto* line = e->addComponent<dl::LineRenderer>();
+    line->points = downwards ? std::vector<dl::Vec2>{{-2, 8}, {-2, -8}} : std::vector<dl::Vec2>{{-2, -8}, {-2, 8}};
+    line->width = 0.1f;
+    line->glowSpread = 0.4f;
+    line->tint = dl::Color::rgb(0x27e0ff);
+    engine.place(*e);
+    fs::path png = fs::temp_directory_path() / ("dl_glow_line_" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(rm.saveScreenshot(png.string()));
+    Pixels px(png);
+    ASSERT_NE(px.s, nullptr);
+    const int centre = 170;  // x = -2 on the 540-pixel, 10.8-unit screen
+    for (int y = 100; y < 860; y += 20)
+      for (int d = 3; d < 22; ++d) {
+        int in = px.channel(centre + d, y, 8), further = px.channel(centre + d + 1, y, 8);
+        int out = px.channel(centre - d, y, 8), furtherOut = px.channel(centre - d - 1, y, 8);
+        ASSERT_GE(in + 4, further) << "a dark gap right of the line at (" << centre + d << ", " << y << ")";
+        ASSERT_GE(out + 4, furtherOut) << "a dark gap left of the line at (" << centre - d << ", " << y << ")";
+      }
+    std::error_code ec;
+    fs::remove(png, ec);
+  }
 }
 
 // A landscape window shows the whole portrait canvas, centred between bars: the game draws into a
