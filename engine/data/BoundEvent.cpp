@@ -1,5 +1,7 @@
 #include "engine/data/BoundEvent.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/data/AssetDatabase.h"
 
 namespace dl {
@@ -193,7 +195,7 @@ json fixedArgJson(const BoundArg& arg) {
       arg);
 }
 
-json writeBoundEvent(const BoundEventBase& e) {
+void writeBoundEvent(const BoundEventBase& e, json& out) {
   json a = json::array();
   auto& reg = TypeRegistry::instance();
   for (auto& c : e.calls()) {
@@ -207,7 +209,7 @@ json writeBoundEvent(const BoundEventBase& e) {
     else if (json arg = fixedArgJson(c.fixed); !arg.is_null()) o["arg"] = arg;
     a.push_back(o);
   }
-  return a;
+  out = std::move(a);
 }
 
 }  // namespace detail

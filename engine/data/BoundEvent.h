@@ -59,7 +59,7 @@ using UnityEventNone = BoundEvent<>;
 
 namespace detail {
 void readBoundEvent(BoundEventBase& out, const json& j, LoadContext& ctx, const std::string& path, ArgKind eventArg);
-json writeBoundEvent(const BoundEventBase& e);
+void writeBoundEvent(const BoundEventBase& e, json& out);
 template <typename T> constexpr ArgKind eventKind() {
   using P = std::remove_cvref_t<T>;
   if constexpr (std::is_same_v<P, bool>) return ArgKind::Bool;
@@ -80,7 +80,7 @@ template <typename... A> struct FieldCodec<BoundEvent<A...>> {
     if constexpr (sizeof...(A) == 1) k = detail::eventKind<A...>();
     detail::readBoundEvent(out, j, ctx, path, k);
   }
-  static json write(const BoundEvent<A...>& e) { return detail::writeBoundEvent(e); }
+  static void write(const BoundEvent<A...>& e, json& out) { detail::writeBoundEvent(e, out); }
 };
 
 }  // namespace dl

@@ -1,5 +1,7 @@
 #include "engine/data/FieldCodec.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TypeRegistry.h"
@@ -63,6 +65,11 @@ void readFloats(float* out, int n, const json& j, LoadContext& ctx, const std::s
     return;
   }
   ctx.error(path, "expected a list of numbers, found " + detail::describe(j));
+}
+
+void writeFloats(const float* v, int n, json& out) {
+  out = json::array();
+  for (int i = 0; i < n; ++i) out.push_back(v[i]);
 }
 
 void FieldCodec<Color>::read(Color& c, const json& j, LoadContext& ctx, const std::string& p) {

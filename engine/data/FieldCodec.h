@@ -10,8 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/data/JsonValue.h"
 #include "engine/core/Component.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Handle.h"
@@ -21,8 +20,7 @@
 
 namespace dl {
 
-using json = nlohmann::json;
-
+// read(value, j, ctx, path) reports problems to ctx and leaves the value as it was; write(value, out).
 template <typename T, typename Enable = void> struct FieldCodec;  // unsupported types fail to compile
 
 // Names of an enum's values, in value order from 0 (or explicit values). Declare with DL_ENUM.
@@ -49,30 +47,30 @@ std::string entityRefText(const Entity* e);
 
 template <> struct FieldCodec<bool> {
   static void read(bool& out, const json& j, LoadContext& ctx, const std::string& path) {
-    if (j.is_boolean()) out = j.get<bool>();
-    else if (j.is_number_integer()) out = j.get<int>() != 0;
+    if (jv::isBool(j)) out = jv::asBool(j);
+    else if (jv::isInteger(j)) out = jv::asInt(j) != 0;
     else ctx.error(path, "expected a boolean, found " + detail::describe(j));
   }
-  static json write(bool v) { return v; }
+  static void write(bool v, json& out) { jv::setBool(out, v); }
 };
 
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void read(T& out, const json& j, LoadContext& ctx, const std::string& path) {
     using L = std::numeric_limits<T>;
-    if (j.is_number_unsigned()) {
-      uint64_t v = j.get<uint64_t>();
+    if (jv::isUnsigned(j)) {
+      uint64_t v = jv::asUnsigned(j);
       if (v > static_cast<uint64_t>(L::max())) { ctx.error(path, "out of range: " + detail::describe(j)); return; }
       out = static_cast<T>(v);
-    } else if (j.is_number_integer()) {
-      int64_t v = j.get<int64_t>();
+    } else if (jv::isInteger(j)) {
+      int64_t v = jv::asInt(j);
       bool low = v < 0 && (!L::is_signed || v < static_cast<int64_t>(L::min()));
       bool high = v > 0 && static_cast<uint64_t>(v) > static_cast<uint64_t>(L::max());
       if (low || high) { ctx.error(path, "out of range: " + detail::describe(j)); return; }
       out = static_cast<T>(v);
-    } else if (j.is_number_float()) {
+    } else if (jv::isFloat(j)) {
       // Whole numbers written as 3.0 are fine; the bounds are checked before converting.
-      double d = j.get<double>();
+      double d = jv::asDouble(j);
       double hi = std::ldexp(1.0, L::digits);
       double lo = L::is_signed ? -hi : 0.0;
       if (!std::isfinite(d) || d != std::floor(d)) ctx.error(path, "expected an integer, found " + detail::describe(j));
@@ -82,87 +80,94 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
       ctx.error(path, "expected an integer, found " + detail::describe(j));
     }
   }
-  static json write(T v) { return v; }
+  static void write(T v, json& out) {
+    if constexpr (std::is_signed_v<T>) jv::setInt(out, v);
+    else jv::setUnsigned(out, v);
+  }
 };
 
 template <typename T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void read(T& out, const json& j, LoadContext& ctx, const std::string& path) {
-    if (j.is_number()) out = j.get<T>();
+    if (jv::isNumber(j)) out = static_cast<T>(jv::asDouble(j));
     else ctx.error(path, "expected a number, found " + detail::describe(j));
   }
-  static json write(T v) { return v; }
+  static void write(T v, json& out) { jv::setFloat(out, v); }
 };
 
 template <> struct FieldCodec<std::string> {
   static void read(std::string& out, const json& j, LoadContext& ctx, const std::string& path) {
-    if (j.is_string()) out = j.get<std::string>();
-    else if (j.is_null()) out.clear();
+    if (jv::isString(j)) out = jv::asString(j);
+    else if (jv::isNull(j)) out.clear();
     else ctx.error(path, "expected a text, found " + detail::describe(j));
   }
-  static json write(const std::string& v) { return v; }
+  static void write(const std::string& v, json& out) { jv::setString(out, v); }
 };
 
 template <typename E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void read(E& out, const json& j, LoadContext& ctx, const std::string& path) {
-    if (j.is_number_integer()) { out = static_cast<E>(j.get<int>()); return; }
-    if (j.is_string()) {
+    if (jv::isInteger(j)) { out = static_cast<E>(static_cast<int>(jv::asInt(j))); return; }
+    if (jv::isString(j)) {
       for (auto& [n, v] : EnumNames<E>::list())
-        if (n == j.get<std::string>()) { out = static_cast<E>(v); return; }
-      ctx.error(path, "unknown value '" + j.get<std::string>() + "'");
+        if (n == jv::asString(j)) { out = static_cast<E>(v); return; }
+      ctx.error(path, "unknown value '" + jv::asString(j) + "'");
       return;
     }
     ctx.error(path, "expected a value name or number, found " + detail::describe(j));
   }
-  static json write(E v) {
+  static void write(E v, json& out) {
     for (auto& [n, x] : EnumNames<E>::list())
-      if (x == static_cast<int>(v)) return n;
-    return static_cast<int>(v);
+      if (x == static_cast<int>(v)) { jv::setString(out, n); return; }
+    jv::setInt(out, static_cast<int>(v));
   }
 };
 
 void readFloats(float* out, int n, const json& j, LoadContext& ctx, const std::string& path, const char* names);
+void writeFloats(const float* v, int n, json& out);
 
 template <> struct FieldCodec<Vec2> {
   static void read(Vec2& v, const json& j, LoadContext& ctx, const std::string& p) { readFloats(&v.x, 2, j, ctx, p, "xy"); }
-  static json write(Vec2 v) { return json::array({v.x, v.y}); }
+  static void write(Vec2 v, json& out) { writeFloats(&v.x, 2, out); }
 };
 template <> struct FieldCodec<Vec3> {
   static void read(Vec3& v, const json& j, LoadContext& ctx, const std::string& p) { readFloats(&v.x, 3, j, ctx, p, "xyz"); }
-  static json write(Vec3 v) { return json::array({v.x, v.y, v.z}); }
+  static void write(Vec3 v, json& out) { writeFloats(&v.x, 3, out); }
 };
 template <> struct FieldCodec<Quat> {
   static void read(Quat& v, const json& j, LoadContext& ctx, const std::string& p) {
-    if (j.is_number()) { v = Quat::fromZ(j.get<float>()); return; }  // a plain number is a z angle
+    if (jv::isNumber(j)) { v = Quat::fromZ(static_cast<float>(jv::asDouble(j))); return; }  // a plain number is a z angle
     readFloats(&v.x, 4, j, ctx, p, "xyzw");
   }
-  static json write(Quat v) { return json::array({v.x, v.y, v.z, v.w}); }
+  static void write(Quat v, json& out) { writeFloats(&v.x, 4, out); }
 };
 template <> struct FieldCodec<Color> {
   static void read(Color& c, const json& j, LoadContext& ctx, const std::string& p);  // [r,g,b,a] or "#rrggbb[aa]"
-  static json write(Color c) { return json::array({c.r, c.g, c.b, c.a}); }
+  static void write(Color c, json& out) { writeFloats(&c.r, 4, out); }
 };
 
 // Asset references.
 template <typename T> struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
   static void read(T*& out, const json& j, LoadContext& ctx, const std::string& path) {
-    if (j.is_null()) { out = nullptr; return; }
-    if (!j.is_string()) { ctx.error(path, "expected an asset reference \"@Name\", found " + detail::describe(j)); return; }
-    std::string name = j.get<std::string>();
+    if (jv::isNull(j)) { out = nullptr; return; }
+    if (!jv::isString(j)) { ctx.error(path, "expected an asset reference \"@Name\", found " + detail::describe(j)); return; }
+    const std::string& name = jv::asString(j);
     if (name.empty()) { out = nullptr; return; }
     Asset* a = detail::findAsset(ctx, name);
     if (!a) { ctx.error(path, "unknown asset '" + name + "'"); return; }
     out = dynamic_cast<T*>(a);
     if (!out) ctx.error(path, "asset '" + name + "' is not of the expected type");
   }
-  static json write(const T* v) { return v ? json("@" + v->name()) : json(nullptr); }
+  static void write(const T* v, json& out) {
+    if (v) jv::setString(out, "@" + v->name());
+    else jv::setNull(out);
+  }
 };
 
 // Entity references, resolved once the whole document exists.
 template <> struct FieldCodec<Handle<Entity>> {
   static void read(Handle<Entity>& out, const json& j, LoadContext& ctx, const std::string& path) {
-    if (j.is_null()) { out = nullptr; return; }
-    if (!j.is_string()) { ctx.error(path, "expected an entity path, found " + detail::describe(j)); return; }
-    std::string ref = j.get<std::string>();
+    if (jv::isNull(j)) { out = nullptr; return; }
+    if (!jv::isString(j)) { ctx.error(path, "expected an entity path, found " + detail::describe(j)); return; }
+    std::string ref = jv::asString(j);
     if (ref.empty()) { out = nullptr; return; }
     Handle<Entity>* target = &out;
     LoadContext c = ctx;
@@ -172,15 +177,18 @@ template <> struct FieldCodec<Handle<Entity>> {
       else target->reset(e);
     });
   }
-  static json write(const Handle<Entity>& v) { return v.get() ? json(detail::entityRefText(v.get())) : json(nullptr); }
+  static void write(const Handle<Entity>& v, json& out) {
+    if (v.get()) jv::setString(out, detail::entityRefText(v.get()));
+    else jv::setNull(out);
+  }
 };
 
 // Component references: "path" (the first component of the field's type there) or "path:Type".
 template <typename T> struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static void read(Handle<T>& out, const json& j, LoadContext& ctx, const std::string& path) {
-    if (j.is_null()) { out = nullptr; return; }
-    if (!j.is_string()) { ctx.error(path, "expected a component reference \"path:Type\", found " + detail::describe(j)); return; }
-    std::string ref = j.get<std::string>();
+    if (jv::isNull(j)) { out = nullptr; return; }
+    if (!jv::isString(j)) { ctx.error(path, "expected a component reference \"path:Type\", found " + detail::describe(j)); return; }
+    std::string ref = jv::asString(j);
     if (ref.empty()) { out = nullptr; return; }
     Handle<T>* target = &out;
     LoadContext c = ctx;
@@ -195,41 +203,44 @@ template <typename T> struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base
       else target->reset(comp);
     });
   }
-  static json write(const Handle<T>& v) { return v.get() ? json(detail::entityRefText(v.get()->entityPtr())) : json(nullptr); }
+  static void write(const Handle<T>& v, json& out) {
+    if (v.get()) jv::setString(out, detail::entityRefText(v.get()->entityPtr()));
+    else jv::setNull(out);
+  }
 };
 
 template <typename T> struct FieldCodec<std::vector<T>> {
   static void read(std::vector<T>& out, const json& j, LoadContext& ctx, const std::string& path) {
-    if (!j.is_array()) { ctx.error(path, "expected a list, found " + detail::describe(j)); return; }
+    if (!jv::isArray(j)) { ctx.error(path, "expected a list, found " + detail::describe(j)); return; }
     // A list read again (a template's, then an override's): the old elements may still be the target
     // of deferred references of the first read, so their storage lives on until the document is done.
     if (!out.empty()) ctx.retain(std::make_shared<std::vector<T>>(std::move(out)));
     out.clear();
-    out.resize(j.size());
-    for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::read(out[i], j[i], ctx, path + "/" + std::to_string(i));
+    const size_t n = jv::size(j);
+    out.resize(n);
+    for (size_t i = 0; i < n; ++i) FieldCodec<T>::read(out[i], jv::at(j, i), ctx, path + "/" + std::to_string(i));
   }
-  static json write(const std::vector<T>& v) {
-    json a = json::array();
-    for (auto& x : v) a.push_back(FieldCodec<T>::write(x));
-    return a;
+  static void write(const std::vector<T>& v, json& out) {
+    jv::setArray(out);
+    for (auto& x : v) FieldCodec<T>::write(x, jv::append(out));
   }
 };
 
 // std::vector<bool> hands out proxies, not bool&: read each element through a plain bool.
 template <> struct FieldCodec<std::vector<bool>> {
   static void read(std::vector<bool>& out, const json& j, LoadContext& ctx, const std::string& path) {
-    if (!j.is_array()) { ctx.error(path, "expected a list, found " + detail::describe(j)); return; }
-    out.assign(j.size(), false);
-    for (size_t i = 0; i < j.size(); ++i) {
+    if (!jv::isArray(j)) { ctx.error(path, "expected a list, found " + detail::describe(j)); return; }
+    const size_t n = jv::size(j);
+    out.assign(n, false);
+    for (size_t i = 0; i < n; ++i) {
       bool b = false;
-      FieldCodec<bool>::read(b, j[i], ctx, path + "/" + std::to_string(i));
+      FieldCodec<bool>::read(b, jv::at(j, i), ctx, path + "/" + std::to_string(i));
       out[i] = b;
     }
   }
-  static json write(const std::vector<bool>& v) {
-    json a = json::array();
-    for (bool b : v) a.push_back(b);
-    return a;
+  static void write(const std::vector<bool>& v, json& out) {
+    jv::setArray(out);
+    for (bool b : v) jv::setBool(jv::append(out), b);
   }
 };
 
@@ -240,7 +251,10 @@ struct TemplateRef {
 };
 template <> struct FieldCodec<TemplateRef> {
   static void read(TemplateRef& out, const json& j, LoadContext& ctx, const std::string& path);
-  static json write(const TemplateRef& v) { return v.name.empty() ? json(nullptr) : json(v.name); }
+  static void write(const TemplateRef& v, json& out) {
+    if (v.name.empty()) jv::setNull(out);
+    else jv::setString(out, v.name);
+  }
 };
 
 // Plain records with their own fields: give the struct a static `fields()` returning a
@@ -248,28 +262,26 @@ template <> struct FieldCodec<TemplateRef> {
 template <typename T> struct RecordField {
   std::string name;
   std::function<void(T&, const json&, LoadContext&, const std::string&)> read;
-  std::function<json(const T&)> write;
+  std::function<void(const T&, json&)> write;
   template <typename M> static RecordField make(const std::string& n, M T::*m) {
     return {n, [m](T& o, const json& j, LoadContext& c, const std::string& p) { FieldCodec<M>::read(o.*m, j, c, p); },
-            [m](const T& o) { return FieldCodec<M>::write(o.*m); }};
+            [m](const T& o, json& out) { FieldCodec<M>::write(o.*m, out); }};
   }
 };
 template <typename T> struct FieldCodec<T, std::void_t<decltype(T::fields())>> {
   static void read(T& out, const json& j, LoadContext& ctx, const std::string& path) {
-    if (!j.is_object()) { ctx.error(path, "expected an object, found " + detail::describe(j)); return; }
+    if (!jv::isObject(j)) { ctx.error(path, "expected an object, found " + detail::describe(j)); return; }
     static const auto fs = T::fields();
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      bool found = false;
+    jv::forEachMember(j, [&](const std::string& key, const json& value) {
       for (auto& f : fs)
-        if (f.name == it.key()) { f.read(out, it.value(), ctx, path + "/" + it.key()); found = true; break; }
-      if (!found) ctx.error(path + "/" + it.key(), "unknown field");
-    }
+        if (f.name == key) { f.read(out, value, ctx, path + "/" + key); return; }
+      ctx.error(path + "/" + key, "unknown field");
+    });
   }
-  static json write(const T& v) {
-    json o = json::object();
+  static void write(const T& v, json& out) {
     static const auto fs = T::fields();
-    for (auto& f : fs) o[f.name] = f.write(v);
-    return o;
+    jv::setObject(out);
+    for (auto& f : fs) f.write(v, jv::member(out, f.name));
   }
 };
 

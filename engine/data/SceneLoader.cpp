@@ -2,6 +2,7 @@
 #include "engine/data/TextFile.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -157,10 +158,10 @@ void SceneLoader::addTemplateText(const std::string& name, const std::string& te
   templateFiles_[name] = "";
   templateErrors_.erase(name);
   try {
-    templateCache_[name] = json::parse(text);
+    templateCache_[name] = std::make_shared<const json>(json::parse(text));
   } catch (const std::exception& e) {
     log::error("templates/{}.json: /: not valid JSON: {}", name, e.what());
-    templateCache_[name] = json();
+    templateCache_[name] = std::make_shared<const json>();
     templateErrors_[name] = "template '" + name + "' is not valid JSON: " + e.what();
   }
 }
@@ -168,7 +169,7 @@ void SceneLoader::addTemplateText(const std::string& name, const std::string& te
 const json* SceneLoader::templateJson(const std::string& name, std::string* error) {
   auto it = templateCache_.find(name);
   if (it != templateCache_.end()) {
-    if (!it->second.is_null()) return &it->second;
+    if (!it->second->is_null()) return it->second.get();
     // Known to be broken: say why every time it is asked for, not only the first.
     auto why = templateErrors_.find(name);
     *error = why != templateErrors_.end() ? why->second : "template '" + name + "' cannot be read";
@@ -182,15 +183,15 @@ const json* SceneLoader::templateJson(const std::string& name, std::string* erro
     return nullptr;
   }
   try {
-    templateCache_[name] = json::parse(text);
+    templateCache_[name] = std::make_shared<const json>(json::parse(text));
   } catch (const std::exception& e) {
     *error = "template '" + name + "' is not valid JSON: " + e.what();
-    templateCache_[name] = json();
+    templateCache_[name] = std::make_shared<const json>();
     templateErrors_[name] = *error;
     return nullptr;
   }
   templateFiles_[name] = p.string();
-  return &templateCache_[name];
+  return templateCache_[name].get();
 }
 
 Entity* SceneLoader::buildTemplate(const std::string& name, Scene& scene, Entity* parent,

@@ -16,10 +16,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Scene.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/JsonValue.h"
 
 namespace dl {
 
@@ -69,7 +68,7 @@ class SceneLoader : public SceneSource {
 
   std::filesystem::path root_ = "content";
   std::vector<std::string> layers_;
-  std::map<std::string, nlohmann::json> templateCache_;
+  std::map<std::string, std::shared_ptr<const nlohmann::json>> templateCache_;  // shared: json is incomplete here
   std::map<std::string, std::string> templateFiles_;
   const std::map<std::string, std::filesystem::path>& templatePaths() const;
   mutable std::unique_ptr<std::map<std::string, std::filesystem::path>> templatePaths_;

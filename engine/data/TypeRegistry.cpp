@@ -1,5 +1,7 @@
 #include "engine/data/TypeRegistry.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/data/BoundEvent.h"
 
@@ -24,6 +26,12 @@ const std::string& TypeRegistry::nameOf(const Object& o) const {
   static const std::string unknown = "Object";
   const TypeInfo* t = typeOf(o);
   return t ? t->name : unknown;
+}
+
+json FieldInfo::write(const Object& o) const {
+  json v;
+  writeTo(o, v);
+  return v;
 }
 
 const FieldInfo* TypeRegistry::findField(const TypeInfo& t, const std::string& field) const {

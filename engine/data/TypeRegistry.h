@@ -14,24 +14,23 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Component.h"
 #include "engine/core/Entity.h"
 #include "engine/data/ArgTraits.h"
 #include "engine/data/Asset.h"
 #include "engine/data/BoundArg.h"
 #include "engine/data/FieldCodec.h"
+#include "engine/data/JsonValue.h"
 #include "engine/data/LoadContext.h"
 
 namespace dl {
 
-using json = nlohmann::json;
-
 struct FieldInfo {
   std::string name;
   std::function<void(Object&, const json&, LoadContext&, const std::string& jsonPath)> read;
-  std::function<json(const Object&)> write;
+  std::function<void(const Object&, json& out)> writeTo;
+  // The field's value as JSON (for callers that include <nlohmann/json.hpp>).
+  json write(const Object& o) const;
 };
 
 struct MethodInfo {
@@ -96,7 +95,7 @@ class TypeBuilder {
     f.read = [member](Object& o, const json& j, LoadContext& ctx, const std::string& path) {
       FieldCodec<M>::read(static_cast<C&>(o).*member, j, ctx, path);
     };
-    f.write = [member](const Object& o) { return FieldCodec<M>::write(static_cast<const C&>(o).*member); };
+    f.writeTo = [member](const Object& o, json& out) { FieldCodec<M>::write(static_cast<const C&>(o).*member, out); };
     info_.fields.push_back(std::move(f));
     return *this;
   }

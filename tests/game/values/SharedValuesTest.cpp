@@ -1,6 +1,8 @@
 // Shared value assets, their setters and the small numeric helpers.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/BoundEvent.h"
 #include "game/HelperScripts/Values/BoolVariable.h"

@@ -1,5 +1,7 @@
 #include "game/Objects/Configuration/Loading/InitializationControllers.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"

@@ -1,5 +1,7 @@
 #include "game/Objects/Enemies/Contact/EnemyCollisionController.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneLoader.h"
@@ -77,7 +79,7 @@ DL_REGISTER_TYPE(EnemyCollisionController, Component) {
     else ok = false;
     if (!ok) ctx.error(path, "expected a layer mask, a list of layer names or {\"allExcept\": [names]}");
   };
-  skip.write = [](const Object& o) { return json(static_cast<const EnemyCollisionController&>(o).layersToSkip); };
+  skip.writeTo = [](const Object& o, json& out) { out = static_cast<const EnemyCollisionController&>(o).layersToSkip; };
   t.info().fields.push_back(std::move(skip));
   t.field("deathController", &EnemyCollisionController::deathController);
 }

@@ -1,5 +1,7 @@
 #include "game/Objects/Player/Collision/ContactLookup.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/data/TypeRegistry.h"
 

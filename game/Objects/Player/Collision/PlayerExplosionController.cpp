@@ -1,5 +1,7 @@
 #include "game/Objects/Player/Collision/PlayerExplosionController.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"

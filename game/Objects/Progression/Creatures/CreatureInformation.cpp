@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
