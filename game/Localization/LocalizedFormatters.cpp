@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/platform/Services.h"
-#include "game/HelperScripts/Presentation/PresentationServices.h"
+#include "game/HelperScripts/EventSystem/DesignEvents.h"
 #include "game/Objects/Progression/Creatures/CreatureInformation.h"
 
 namespace dl {

@@ -10,7 +10,7 @@
 #include "game/Objects/Enemies/Death/DeathEffects.h"
 #include "game/Objects/Enemies/Death/WorldLabel.h"
 #include "game/Objects/Enemies/Movement/OrdinaryEnemyMovementController.h"
-#include "game/Objects/Scoring/ScoreHolder.h"
+#include "game/Objects/Enemies/Tuning/ScoreHolder.h"
 
 namespace dl::test {
 namespace {

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/EngineModules.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/data/AssetDatabase.h"
@@ -22,9 +23,9 @@
 #include "engine/physics/components/PhysicsModule.h"
 #include "engine/platform/Localization.h"
 #include "engine/platform/Services.h"
-#include "engine/ui/FadeGroup.h"
 #include "engine/render/Camera2D.h"
 #include "engine/tween/TweenEngine.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/UiScreen.h"
 #include "game/HelperScripts/Values/BoolVariable.h"
 #include "game/HelperScripts/Values/FloatVariable.h"
@@ -32,12 +33,12 @@
 #include "game/HelperScripts/Values/IntVariable.h"
 #include "game/HelperScripts/Values/PrefsAccess.h"
 #include "game/Objects/Player/Collision/BasicPlayerCollision.h"
-#include "game/Objects/Player/Collision/DeathController.h"
 #include "game/Objects/Player/PlayerLineDragPathing.h"
 #include "game/Objects/Player/PlayerStepProgrammerController.h"
 #include "game/Objects/RoundFlow/EndOfRound/RewardedAdSeam.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/tween/TweenModule.h"
+#include "game/Objects/Units/DeathController.h"
 #include "tests/SourceTree.h"
 
 namespace dl::test {

@@ -7,10 +7,10 @@
 #include "game/HelperScripts/Pools/EntityPool.h"
 #include "game/HelperScripts/Values/FloatVariable.h"
 #include "game/HelperScripts/Values/GameStateVariable.h"
+#include "game/Objects/Enemies/Tuning/ScoreHolder.h"
 #include "game/Objects/Scoring/ComboController.h"
 #include "game/Objects/Scoring/ComboLevelUpController.h"
 #include "game/Objects/Scoring/ScoreController.h"
-#include "game/Objects/Scoring/ScoreHolder.h"
 
 namespace dl::test {
 namespace {

@@ -12,8 +12,8 @@
 #include "game/HelperScripts/Values/IntVariable.h"
 #include "game/HelperScripts/Values/PlayerPrefVariables.h"
 #include "game/HelperScripts/Values/PrefsAccess.h"
-#include "game/Objects/Player/Collision/DeathController.h"
 #include "game/Objects/Progression/Currency/CoinManager.h"
+#include "game/Objects/Units/DeathController.h"
 
 namespace dl::test {
 namespace {

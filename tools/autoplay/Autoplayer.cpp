@@ -15,9 +15,9 @@
 #include "game/HelperScripts/Values/FloatVariable.h"
 #include "game/HelperScripts/Values/GameStateVariable.h"
 #include "game/HelperScripts/Values/IntVariable.h"
-#include "game/Objects/Player/Collision/DeathController.h"
 #include "game/Objects/Player/PlayerLineDragPathing.h"
 #include "game/Objects/Player/PlayerStepProgrammerController.h"
+#include "game/Objects/Units/DeathController.h"
 #include "tools/autoplay/DashAim.h"
 
 namespace dl::autoplay {

@@ -25,9 +25,9 @@
 #include "game/Objects/Enemies/Contact/Obstacle.h"
 #include "game/Objects/Enemies/Movement/SingleDirectionEnemyMovementController.h"
 #include "game/Objects/Enemies/Tuning/DutsoSettingsSO.h"
-#include "game/Objects/Player/Collision/DeathController.h"
 #include "game/Objects/Player/PlayerLineDragPathing.h"
 #include "game/Objects/Player/PointerHandler.h"
+#include "game/Objects/Units/DeathController.h"
 #include "game/Objects/WaveSystem/EndlessModeEnemySpawner.h"
 
 namespace dl::bench {

@@ -8,10 +8,6 @@
 namespace dl {
 
 namespace {
-DesignEventSink& sink() {
-  static DesignEventSink s;
-  return s;
-}
 int g_targetFps = 0;
 
 // Plain entity transforms as tween targets (local position, scale, z rotation).
@@ -27,12 +23,6 @@ class EntityTweenTransform : public Component, public ITweenTransform {
   void setTweenRotationZ(float d) override { entity().setLocalRotation(d); }
 };
 }  // namespace
-
-void setDesignEventSink(DesignEventSink s) { sink() = std::move(s); }
-void sendDesignEvent(const std::string& id, float value) {
-  if (sink()) sink()(id, value);
-  else log::info("Design event {} = {} (no analytics attached)", id, value);
-}
 
 int targetFrameRate() { return g_targetFps; }
 void setTargetFrameRate(int fps) { g_targetFps = fps; }

@@ -1,20 +1,13 @@
 #pragma once
 // Seams the presentation helpers use for things other parts of the game provide: the analytics design
-// event (the analytics client installs the sink), the target frame rate (the app reads it), and the
-// transform a tween drives for an entity.
-#include <functional>
-#include <string>
-
+// event (game/HelperScripts/EventSystem/DesignEvents.h), the target frame rate (the app reads it), and
+// the transform a tween drives for an entity.
 #include "engine/core/Entity.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/TweenTargets.h"
+#include "game/HelperScripts/EventSystem/DesignEvents.h"
 
 namespace dl {
-
-// Design events ("SETTINGS:LANGUAGE_CHANGED", value). Without a sink they are only logged (debug).
-using DesignEventSink = std::function<void(const std::string& eventId, float value)>;
-void setDesignEventSink(DesignEventSink sink);
-void sendDesignEvent(const std::string& eventId, float value);
 
 // The frame rate the app should aim for (0 = no preference).
 int targetFrameRate();

@@ -3,7 +3,7 @@
 #include "engine/core/Callbacks.h"
 #include "engine/data/Asset.h"
 #include "engine/data/BoundEvent.h"
-#include "game/Objects/RoundFlow/GameState.h"
+#include "game/HelperScripts/Values/GameState.h"
 
 namespace dl {
 

@@ -17,7 +17,7 @@
 #include "game/Objects/Player/IPlayerPathing.h"
 #include "game/Objects/Progression/PlayerInformationScriptable.h"
 
-#include "game/Objects/Player/Collision/DeathController.h"
+#include "game/Objects/Units/DeathController.h"
 
 // The power-up flags belong to the power-up folder; without it the run has no boost but its own flag.
 #if __has_include("game/Objects/PowerUps/GlobalPowerUpController.h")

@@ -1,7 +1,7 @@
 #pragma once
 // The player-data loader of the start-up chain: at the very first start it resets the profile to its
 // starting values and marks the saved game as set up; later starts leave it alone.
-#include "game/Objects/Configuration/Loading/Loaders.h"
+#include "game/HelperScripts/Loading/Loaders.h"
 
 namespace dl {
 

@@ -4,7 +4,7 @@
 #include "game/HelperScripts/Values/FloatVariable.h"
 #include "game/HelperScripts/Values/IntVariable.h"
 #include "game/HelperScripts/Values/PlayerPrefVariables.h"
-#include "game/Objects/Configuration/Readers/ConfigDocuments.h"
+#include "game/Objects/Progression/PlayerDefaults.h"
 #include "game/Objects/Progression/PlayerInformationScriptable.h"
 
 namespace dl {

@@ -2,10 +2,20 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
+#include "game/Objects/Progression/Creatures/CreatureInformation.h"
 
 namespace dl {
 
 std::function<bool(float, float)> GameManager::winStateProvider;
+
+namespace {
+// The selected world decides whether a finished level was won (no selector or no world: won).
+bool selectedWorldWon(float score, float kills) {
+  CreatureSelectorHandler* selector = CreatureSelectorHandler::instance;
+  CreatureInformation* c = selector ? selector->GetSelectedCreature() : nullptr;
+  return c ? c->WinState(score, kills) : true;
+}
+}  // namespace
 
 void GameManager::Contructor(GameStateVariable* state, GameState starting) {
   gameState = state;
@@ -51,7 +61,7 @@ void GameManager::OnFinishedLevel() {
   if (leaving_) return;
   float score = currentScore ? currentScore->value : 0.0f;
   float kills = enemiesKilled ? enemiesKilled->value : 0.0f;
-  bool won = winStateProvider ? winStateProvider(score, kills) : true;
+  bool won = winStateProvider ? winStateProvider(score, kills) : selectedWorldWon(score, kills);
   if (!won || flag(hasVictoryConditions)) {
     OnGameOver();
     return;

@@ -46,8 +46,7 @@ class GameManager : public Component {
   void LeaveRound();
   bool isLeaving() const { return leaving_; }
 
-  // Whether the selected creature counts the round as won for a score. The creature selection sets
-  // it; while empty (no creature selected) every finished round is won.
+  // Whether a finished round is won for a score, in place of asking the selected creature (tests).
   static std::function<bool(float score, float kills)> winStateProvider;
 
  protected:

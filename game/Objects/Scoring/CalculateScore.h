@@ -2,7 +2,7 @@
 // The end of a round, run once by the result screen's chain of synchronous loaders (before the
 // loaders that read its results): the overall score, the time figure of the end screen, the selected
 // world's high score, and that world's lock state.
-#include "game/Objects/Configuration/Loading/Loaders.h"
+#include "game/HelperScripts/Loading/Loaders.h"
 
 namespace dl {
 

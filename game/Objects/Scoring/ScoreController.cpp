@@ -5,7 +5,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "game/HelperScripts/EventSystem/Events.h"
 #include "game/HelperScripts/Values/FloatVariable.h"
-#include "game/Objects/Scoring/ScoreHolder.h"
+#include "game/Objects/Enemies/Tuning/ScoreHolder.h"
 
 namespace dl {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "game/Objects/Configuration/Loading/Loaders.h"
+#include "game/HelperScripts/Loading/Loaders.h"
 
 namespace dl {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "game/Objects/Enemies/Contact/EnemyCollisionController.h"
-#include "game/Objects/Player/Collision/DeathController.h"
+#include "game/Objects/Units/DeathController.h"
 
 namespace dl {
 

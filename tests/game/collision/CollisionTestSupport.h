@@ -26,7 +26,7 @@
 #include "game/Objects/Enemies/Contact/Obstacle.h"
 #include "game/Objects/Enemies/Contact/WallSpike.h"
 #include "game/Objects/Player/Collision/BasicPlayerCollision.h"
-#include "game/Objects/Player/Collision/DeathController.h"
+#include "game/Objects/Units/DeathController.h"
 
 namespace dl::test {
 

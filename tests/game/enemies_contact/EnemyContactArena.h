@@ -31,7 +31,7 @@
 #include "game/Objects/Enemies/Contact/Obstacle.h"
 #include "game/Objects/Enemies/Movement/EnemyMovementController.h"
 #include "game/Objects/Player/Collision/BasicPlayerCollision.h"
-#include "game/Objects/Player/Collision/DeathController.h"
+#include "game/Objects/Units/DeathController.h"
 #include "tests/SourceTree.h"
 
 namespace dl::test {

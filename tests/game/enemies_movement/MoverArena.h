@@ -18,7 +18,7 @@
 #include "game/Objects/Enemies/Contact/Obstacle.h"
 #include "game/Objects/Enemies/Movement/EnemyMovementController.h"
 #include "game/Objects/Enemies/Tuning/DutsoSettingsSO.h"
-#include "game/Objects/Player/Collision/DeathController.h"
+#include "game/Objects/Units/DeathController.h"
 
 namespace dl::test {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/data/BoundEvent.h"
-#include "game/Objects/Configuration/Loading/Loaders.h"
+#include "game/HelperScripts/Loading/Loaders.h"
 
 namespace dl {
 

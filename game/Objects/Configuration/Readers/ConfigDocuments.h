@@ -8,6 +8,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "game/Objects/Progression/PlayerDefaults.h"
+
 namespace dl {
 
 // "DutsoSettings" and "DuotsuSettings".
@@ -45,19 +47,6 @@ namespace VMRemoteConfig {
 // "Creature<ID>".
 struct CreatureRemoteConfig {
   std::string creatureName;
-};
-// "PlayerDefaults".
-struct PlayerDefaults {
-  std::string name;
-  int expLevelStep = 0;
-  float speedMultiplier = 0;
-  float staminMultiplier = 0;
-  int healthBaseState = 0;
-  int staminaBaseState = 0;
-  int speedBaseState = 0;
-  int staminaMaxState = 0;
-  int speedMaxState = 0;
-  int healthMaxState = 0;
 };
 void from_json(const nlohmann::json& j, CreatureRemoteConfig& r);
 void from_json(const nlohmann::json& j, PlayerDefaults& r);

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "engine/core/Callbacks.h"
-#include "game/Objects/Configuration/Loading/Loaders.h"
+#include "game/HelperScripts/Loading/Loaders.h"
 
 namespace dl {
 

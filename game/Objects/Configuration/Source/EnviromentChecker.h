@@ -31,7 +31,7 @@ class EnviromentChecker : public Component {
 // Copies one numeric setting of the selected source into a shared float or a persisted int.
 }  // namespace dl
 
-#include "game/Objects/Configuration/Loading/Loaders.h"
+#include "game/HelperScripts/Loading/Loaders.h"
 
 namespace dl {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Callbacks.h"
-#include "game/Objects/Configuration/Loading/Loaders.h"
+#include "game/HelperScripts/Loading/Loaders.h"
 #include "game/Objects/Configuration/Source/IConfigHandler.h"
 
 namespace dl {

@@ -8,7 +8,7 @@
 #include "engine/core/Callbacks.h"
 #include "engine/platform/Clock.h"
 #include "engine/services/RemoteConfigService.h"
-#include "game/Objects/Configuration/Loading/Loaders.h"
+#include "game/HelperScripts/Loading/Loaders.h"
 #include "game/Objects/Configuration/Source/IConfigHandler.h"
 
 namespace dl {

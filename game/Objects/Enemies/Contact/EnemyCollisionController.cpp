@@ -8,7 +8,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "game/Objects/Enemies/Contact/Obstacle.h"
 #include "game/Objects/Enemies/Movement/EnemyMovementController.h"
-#include "game/Objects/Player/Collision/DeathController.h"
+#include "game/Objects/Units/DeathController.h"
 
 namespace dl {
 

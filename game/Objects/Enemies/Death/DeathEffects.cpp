@@ -12,7 +12,7 @@
 #include "game/HelperScripts/Pools/EntityPool.h"
 #include "game/HelperScripts/Values/FloatVariable.h"
 #include "game/Objects/Enemies/Death/WorldLabel.h"
-#include "game/Objects/Scoring/ScoreHolder.h"
+#include "game/Objects/Enemies/Tuning/ScoreHolder.h"
 
 namespace dl {
 

@@ -7,7 +7,7 @@
 #include "engine/physics/components/Colliders.h"
 #include "engine/platform/Random.h"
 #include "game/HelperScripts/Values/FloatVariable.h"
-#include "game/Objects/Player/Collision/DeathController.h"
+#include "game/Objects/Units/DeathController.h"
 
 namespace dl {
 

@@ -5,19 +5,37 @@
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/platform/Random.h"
-#include "game/Objects/Player/Collision/DeathController.h"
-#include "game/Objects/Player/PlayerStepProgrammerController.h"
+#include "game/Objects/Units/DeathController.h"
 
 namespace dl {
 
+namespace {
+constexpr const char* kPathRunner = "PlayerStepProgrammerController";
+
+// The first active path runner of the open scenes.
+Component* findPathRunner(const Engine& engine) {
+  auto& reg = TypeRegistry::instance();
+  Component* found = nullptr;
+  engine.forEachEntity([&](Entity& e) {
+    if (found || !Engine::isActiveInWorld(e)) return;
+    for (auto& c : e.components()) {
+      if (c->isDestroyed()) continue;
+      const TypeInfo* t = reg.typeOf(*c);
+      if (t && reg.isA(*t, kPathRunner)) { found = c.get(); return; }
+    }
+  });
+  return found;
+}
+}  // namespace
+
 void SeekingEnemyMovementController::onStart() {
-  if (!player.get()) player.reset(engine().findComponent<PlayerStepProgrammerController>());
+  if (!player.get()) player.reset(findPathRunner(engine()));
   if (!player.get()) log::warn("Could not find PlayerStepProgrammerController");
   Setup();
 }
 
 Vec3 SeekingEnemyMovementController::towardPlayer() const {
-  PlayerStepProgrammerController* p = player.get();
+  Component* p = player.get();
   if (!p) return {};
   Vec3 d = p->entity().position() - entity().position();
   return Vec3{d.x, d.y, 0}.normalized();

@@ -7,11 +7,11 @@
 
 namespace dl {
 
-class PlayerStepProgrammerController;
-
 class SeekingEnemyMovementController : public OrdinaryEnemyMovementController {
  public:
-  Handle<PlayerStepProgrammerController> player;  // found in the scene when the component first runs
+  // The creature's PlayerStepProgrammerController, found in the scene when the component first runs.
+  // Known by its registered name only: the enemies sit below the player's subsystem.
+  Handle<Component> player;
   bool onceUpdateSeeking = false;
   float turnSpeed = 1;
 

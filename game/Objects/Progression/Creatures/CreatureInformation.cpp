@@ -10,7 +10,6 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Services.h"
-#include "game/Objects/RoundFlow/GameManager.h"
 
 namespace dl {
 
@@ -131,11 +130,6 @@ void CreatureSelectorHandler::onCreate() {
     return;
   }
   instance = this;
-  // A finished level asks the selected world whether it was won.
-  GameManager::winStateProvider = [](float score, float kills) {
-    CreatureInformation* c = instance ? instance->GetSelectedCreature() : nullptr;
-    return c ? c->WinState(score, kills) : true;
-  };
   idToIndex.clear();
   if (!creatureHolder) {
     log::error("The creature selector on {} has no creature holder", entityName());
@@ -146,10 +140,7 @@ void CreatureSelectorHandler::onCreate() {
 }
 
 void CreatureSelectorHandler::onDestroy() {
-  if (instance == this) {
-    instance = nullptr;
-    GameManager::winStateProvider = nullptr;
-  }
+  if (instance == this) instance = nullptr;
 }
 
 int CreatureSelectorHandler::GetIndexForID(int id) const {

@@ -2,10 +2,10 @@
 // Opening the end screen over the round, and recording the round's result when it opens.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/HelperScripts/Loading/Loaders.h"
 #include "game/HelperScripts/Values/BoolVariable.h"
 #include "game/HelperScripts/Values/FloatVariable.h"
 #include "game/HelperScripts/Values/StringVariable.h"
-#include "game/Objects/Configuration/Loading/Loaders.h"
 #include "game/Objects/Configuration/Loading/SceneOperations.h"
 
 namespace dl {

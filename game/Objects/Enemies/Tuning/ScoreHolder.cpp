@@ -1,4 +1,4 @@
-#include "game/Objects/Scoring/ScoreHolder.h"
+#include "game/Objects/Enemies/Tuning/ScoreHolder.h"
 
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"

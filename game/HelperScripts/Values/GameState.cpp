@@ -1,4 +1,4 @@
-#include "game/Objects/RoundFlow/GameState.h"
+#include "game/HelperScripts/Values/GameState.h"
 
 #include "engine/data/FieldCodec.h"
 

@@ -20,7 +20,7 @@
 namespace dl::test {
 namespace {
 
-class ScoringParts : public ::testing::Test {
+class ScoreDisplays : public ::testing::Test {
  protected:
   template <class T> T* value(float v) {
     auto a = std::make_shared<T>();
@@ -42,7 +42,7 @@ class ScoringParts : public ::testing::Test {
   std::vector<std::shared_ptr<Asset>> assets_;
 };
 
-TEST_F(ScoringParts, KillCounterFollowsBothValues) {
+TEST_F(ScoreDisplays, KillCounterFollowsBothValues) {
   auto [view, label] = make<KillCounterView>();
   view->NumberOfEnemiesKilled = value<FloatVariable>(2);
   view->NumberOfEnemiesThatNeedToBeKilled = value<IntVariable>(10);
@@ -54,7 +54,7 @@ TEST_F(ScoringParts, KillCounterFollowsBothValues) {
   EXPECT_EQ(label->text, "3 / 12");
 }
 
-TEST_F(ScoringParts, ComboPopUpShowsTheComboWhenEnabled) {
+TEST_F(ScoreDisplays, ComboPopUpShowsTheComboWhenEnabled) {
   Entity* e = scene.createEntity("PopUp");
   auto* label = e->addComponent<WorldLabel>();
   auto* popUp = e->addComponent<ComboLevelUpController>();
@@ -67,7 +67,7 @@ TEST_F(ScoringParts, ComboPopUpShowsTheComboWhenEnabled) {
   EXPECT_EQ(label->text, "X5");
 }
 
-TEST_F(ScoringParts, TimeLeftIsRoundedInPlaceAndOverallAddsTheFigures) {
+TEST_F(ScoreDisplays, TimeLeftIsRoundedInPlaceAndOverallAddsTheFigures) {
   Entity* e = scene.createEntity("E");
   auto* left = value<FloatVariable>(12.5f);
   Entity* a = scene.createEntity("A", e);

@@ -1,4 +1,4 @@
-#include "game/Objects/Player/Collision/DeathController.h"
+#include "game/Objects/Units/DeathController.h"
 
 #include <algorithm>
 #include <any>

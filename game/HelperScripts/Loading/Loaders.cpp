@@ -1,4 +1,4 @@
-#include "game/Objects/Configuration/Loading/Loaders.h"
+#include "game/HelperScripts/Loading/Loaders.h"
 
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
