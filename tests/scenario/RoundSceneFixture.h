@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/EngineModules.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/data/AssetDatabase.h"
@@ -25,6 +25,7 @@
 #include "engine/platform/Services.h"
 #include "engine/render/Camera2D.h"
 #include "engine/tween/TweenEngine.h"
+#include "engine/tween/TweenModule.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/UiScreen.h"
 #include "game/HelperScripts/Values/BoolVariable.h"
@@ -36,8 +37,6 @@
 #include "game/Objects/Player/PlayerLineDragPathing.h"
 #include "game/Objects/Player/PlayerStepProgrammerController.h"
 #include "game/Objects/RoundFlow/EndOfRound/RewardedAdSeam.h"
-#include "engine/audio/AudioModule.h"
-#include "engine/tween/TweenModule.h"
 #include "game/Objects/Units/DeathController.h"
 #include "tests/SourceTree.h"
 
