@@ -102,7 +102,7 @@ void Autoplayer::trackEnemies(Engine& engine, double dt) {
   const float worldDt = static_cast<float>(dt * std::max(ratio, 0.0));
   std::vector<Tracked> next;
   for (Entity* e : engine.findAllWithTag("Enemy")) {
-    Tracked t{Handle<Entity>(e), e->position().xy(), {}};
+    Tracked t{Handle<Entity>(e), e->position().xy(), {}, {}};
     t.anchor = t.pos;
     for (const Tracked& old : tracked_)
       if (old.enemy.get() == e) {

@@ -141,7 +141,7 @@ void OverallScoreCalculator::onStart() {
   float k = kills ? kills->value : 0;
   float t = timeLeft ? timeLeft->value : 0;
   // The two figures are added up (joining them as texts would show "40" and "12" as 4012).
-  setText(textMesh, " " + number(k * kKillFactor + t));
+  setText(textMesh, std::string(" ").append(number(k * kKillFactor + t)));
 }
 
 // ---------------------------------------------------------------- registry

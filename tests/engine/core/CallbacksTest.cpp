@@ -16,11 +16,11 @@ TEST(CallbacksTest, ChangesDuringACallTakeEffectFromTheNextCall) {
   int ownerB = 0;
   dl::Subscription late;
   list.addPersistent([&](int v) {
-    calls.push_back("A" + std::to_string(v));
-    if (!late.active()) late = list.add([&](int w) { calls.push_back("late" + std::to_string(w)); });
+    calls.push_back(std::string("A").append(std::to_string(v)));
+    if (!late.active()) late = list.add([&](int w) { calls.push_back(std::string("late").append(std::to_string(w))); });
     list.remove(&ownerB);  // B still hears this call
   });
-  list.addPersistent([&](int v) { calls.push_back("B" + std::to_string(v)); }, &ownerB);
+  list.addPersistent([&](int v) { calls.push_back(std::string("B").append(std::to_string(v))); }, &ownerB);
   list.invoke(1);
   EXPECT_EQ(calls, (Calls{"A1", "B1"}));
   calls.clear();

@@ -111,7 +111,7 @@ TEST_F(DestructionTest, DestroyedComponentLeavesItsEntity) {
   Probe* a = placed("A");
   auto* keep = a->entity().addComponent<Probe>();
   keep->journal = &j;
-  keep->id = "K";
+  keep->id = std::string("K");
   frame();
   a->destroy();
   EXPECT_EQ(a->entity().getComponent<Probe>(), keep);

@@ -113,7 +113,7 @@ TEST_F(LabelLayout, GridFillsRowsByColumnCount) {
   grid->cellSize = {100, 100};
   grid->spacing = {10, 10};
   std::vector<Entity*> cells;
-  for (int i = 0; i < 5; ++i) cells.push_back(element("C" + std::to_string(i), {}, {1, 1}, g));
+  for (int i = 0; i < 5; ++i) cells.push_back(element(std::string("C").append(std::to_string(i)), {}, {1, 1}, g));
   start();
   struct Case { GridConstraint k; int count; int cols; };
   for (auto c : {Case{GridConstraint::Flexible, 0, 3}, Case{GridConstraint::FixedColumnCount, 2, 2}, Case{GridConstraint::FixedRowCount, 2, 3}}) {
