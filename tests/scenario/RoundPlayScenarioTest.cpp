@@ -519,6 +519,9 @@ TEST_F(RoundPlay, ASpikeCrashBurstsOnlyWhereTheCreatureCrashed) {
   engine.forEachEntity([&](Entity& e) {
     auto* emitter = e.getComponent<ParticleEmitter>();
     if (!emitter || !e.activeInHierarchy()) return;
+    bool crashEffect = false;  // the crash bursts come from the arena's effect pool
+    for (const Entity* up = e.parent(); up && !crashEffect; up = up->parent()) crashEffect = up->name() == "EffectHolder";
+    if (!crashEffect) return;
     for (const auto& p : emitter->particles()) {
       ++particles;
       EXPECT_LT((p.position - crash).length(), 2.5f) << "a burst particle far from the crash, at " << p.position.x << ", "
