@@ -44,6 +44,13 @@ void StagingMainMenuSetup::onCreate() {
 // ------------------------------------------------------------------ log viewer
 
 void LogViewer::onCreate() {
+  // One viewer for the whole run, kept across scene loads; the menu's copy met again goes.
+  for (LogViewer* other : engine().findComponents<LogViewer>(true))
+    if (other != this && other->listener_) {
+      entity().destroy();
+      return;
+    }
+  engine().keepAcrossLoads(entity());
   Handle<LogViewer> self(this);
   listener_ = log::addListener([self](log::Level level, std::string_view text) {
     LogViewer* v = self.get();

@@ -160,6 +160,20 @@ TEST_F(DebugOptions, TheOverlayDrawsThePanels) {
   EXPECT_TRUE(std::filesystem::is_regular_file(png));
 }
 
+TEST_F(DebugOptions, OneLogViewerForTheWholeRun) {
+  boot("dev");
+  size_t before = render_->debugOverlay().panelCount();
+  Entity* a = scene_->createEntity("LogViewer");
+  a->addComponent<LogViewer>();
+  engine_->place(*a);
+  Entity* b = scene_->createEntity("LogViewer");  // the menu's copy, met again
+  b->addComponent<LogViewer>();
+  engine_->place(*b);
+  frame();
+  EXPECT_EQ(render_->debugOverlay().panelCount() - before, 1u);
+  EXPECT_EQ(engine_->findComponents<LogViewer>(true).size(), 1u);
+}
+
 TEST_F(DebugOptions, TheVersionLabel) {
   writeResource("Version", "1.2.3\n");
   build();
