@@ -515,10 +515,15 @@ Entity* Engine::findWithTag(const std::string& tag) const {
 }
 
 std::vector<Entity*> Engine::findAllWithTag(const std::string& tag) const {
+  // Asked every frame by the autoplayer: one plain pass over the scenes' entities.
   std::vector<Entity*> out;
-  forEachEntity([&](Entity& e) {
-    if (e.tag() == tag && isActiveInWorld(e)) out.push_back(&e);
-  });
+  auto visit = [&](const Scene& s) {
+    for (const auto& e : s.entities_)
+      if (!e->destroyed_ && e->tag_ == tag && isActiveInWorld(*e)) out.push_back(e.get());
+  };
+  for (auto& s : scenes_)
+    if (!s->unloading_) visit(*s);
+  visit(*persistent_);
   return out;
 }
 
