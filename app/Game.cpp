@@ -163,7 +163,9 @@ int Game::run(const char* argv0) {
   loop();
   bool shot = writeScreenshot();
   bool report = writeReport();
-  return shot && report ? kExitOk : kExitFailed;
+  // Saves the file never took (a lock held elsewhere, a full disk, another instance) fail the run.
+  bool saved = prefs_->flush();
+  return shot && report && saved ? kExitOk : kExitFailed;
 }
 
 bool Game::outputsWritable() const {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -21,6 +22,7 @@ AudioDevice* g_device = nullptr;
 
 // Converts any PCM layout SDL understands into our stereo 16-bit 44100 Hz samples.
 std::optional<std::vector<int16_t>> toCanonical(const Uint8* buf, Uint32 len, SDL_AudioFormat fmt, int channels, int rate) {
+  if (!buf || len == 0) return std::vector<int16_t>{};
   SDL_AudioCVT cvt;
   int rc = SDL_BuildAudioCVT(&cvt, fmt, Uint8(channels), rate, AUDIO_S16SYS, kAudioChannels, kAudioSampleRate);
   if (rc < 0) return std::nullopt;
@@ -150,6 +152,22 @@ std::shared_ptr<AudioClip> AudioDevice::addClip(const std::string& name, std::ve
 std::shared_ptr<AudioClip> AudioDevice::loadClip(const std::string& name, const fs::path& file) {
   std::string ext = file.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+  if (ext == ".wav") {
+    // Decoded from a checked image in memory: the decoder never sees a header the file cannot back.
+    std::vector<uint8_t> image;
+    std::error_code ec;
+    auto size = fs::file_size(file, ec);
+    if (ec || size > kMaxClipFileBytes) {
+      log::error("Audio: cannot load \"{}\": {}", file.string(), ec ? ec.message() : "larger than 64 MB");
+      return nullptr;
+    }
+    if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+      image.resize(size);
+      image.resize(std::fread(image.data(), 1, image.size(), f));
+      std::fclose(f);
+    }
+    return loadWavImage(name, image, file.string());
+  }
   if (real_) {
     Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
     if (!chunk) {
@@ -164,22 +182,44 @@ std::shared_ptr<AudioClip> AudioDevice::loadClip(const std::string& name, const 
     c->adoptChunk(chunk);
     return c;
   }
-  if (ext != ".wav") {
-    log::info("Audio: \"{}\" is decoded only on a real audio device; the null device keeps it silent and empty",
-              file.string());
-    return addClip(name, {});
+  log::info("Audio: \"{}\" is decoded only on a real audio device; the null device keeps it silent and empty",
+            file.string());
+  return addClip(name, {});
+}
+
+std::shared_ptr<AudioClip> AudioDevice::loadWavImage(const std::string& name, const std::vector<uint8_t>& image,
+                                                     const std::string& source) {
+  std::string why;
+  if (!checkWavImage(image.data(), image.size(), why)) {
+    log::error("Audio: cannot load \"{}\": {}", source, why);
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(image.data(), int(image.size()));
+  if (real_) {
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    if (!chunk) {
+      log::error("Audio: cannot load \"{}\": {}", source, Mix_GetError());
+      return nullptr;
+    }
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    auto samples = toCanonical(chunk->abuf, chunk->alen, format, channels, freq);
+    auto c = addClip(name, samples ? std::move(*samples) : std::vector<int16_t>{});
+    c->adoptChunk(chunk);
+    return c;
   }
   SDL_AudioSpec spec;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) {
-    log::error("Audio: cannot load \"{}\": {}", file.string(), SDL_GetError());
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+    log::error("Audio: cannot load \"{}\": {}", source, SDL_GetError());
     return nullptr;
   }
   auto samples = toCanonical(buf, len, spec.format, spec.channels, spec.freq);
   SDL_FreeWAV(buf);
   if (!samples) {
-    log::error("Audio: cannot convert \"{}\": {}", file.string(), SDL_GetError());
+    log::error("Audio: cannot convert \"{}\": {}", source, SDL_GetError());
     return nullptr;
   }
   return addClip(name, std::move(*samples));

@@ -48,6 +48,11 @@ class AudioDevice {
   // Loads a .wav/.ogg file as a named clip (replacing one of the same name); null (logged) on failure.
   // The null device decodes .wav only; other formats give a clip without samples.
   std::shared_ptr<AudioClip> loadClip(const std::string& name, const std::filesystem::path& file);
+  // A WAV file image as a named clip, its header checked against its size first (checkWavImage);
+  // `source` names it in messages. null (logged) when refused or undecodable.
+  std::shared_ptr<AudioClip> loadWavImage(const std::string& name, const std::vector<uint8_t>& image,
+                                          const std::string& source);
+  static constexpr uintmax_t kMaxClipFileBytes = 64u << 20;
   // Registers a clip from samples (interleaved stereo 16-bit, 44100 Hz) under a name.
   std::shared_ptr<AudioClip> addClip(const std::string& name, std::vector<int16_t> samples);
   // A named clip (loaded from the clip folder on first use), or null with a warning (once per name).

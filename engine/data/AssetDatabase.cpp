@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"
@@ -113,6 +114,7 @@ static int loadDocs(AssetDatabase& db, std::vector<Doc>& docs, std::vector<std::
       if (f.key() == "type" || f.key() == "name") continue;
       const FieldInfo* fi = reg.findField(*t, f.key());
       if (!fi) { ctx.error(it.path + "/" + f.key(), "type " + t->name + " has no field '" + f.key() + "'"); continue; }
+      if (!checkFieldRange(*fi, f.value(), ctx, it.path + "/" + f.key())) continue;
       try {
         fi->read(*it.asset, f.value(), ctx, it.path + "/" + f.key());
       } catch (const std::exception& e) {
@@ -172,10 +174,9 @@ int AssetDatabase::loadFolder(const fs::path& folder, const fs::path& contentRoo
       d.stem = f.stem().string();
       std::string text;
       if (!readTextFile(f, text)) { report(errors, d.file + ": /: cannot be read"); continue; }
-      try {
-        d.root = json::parse(text);
-      } catch (const std::exception& e) {
-        report(errors, d.file + ": /: not valid JSON: " + e.what());
+      std::string why;
+      if (!parseJson(text, d.root, why)) {
+        report(errors, d.file + ": /: " + why);
         continue;
       }
       docs.push_back(std::move(d));
@@ -195,11 +196,15 @@ int AssetDatabase::loadDocument(const std::string& file, const std::string& text
   std::vector<Doc> docs(1);
   docs[0].file = file;
   docs[0].stem = fs::path(file).stem().string();
-  try {
-    docs[0].root = json::parse(text);
-    loadDocs(*this, docs, errors);
-  } catch (const std::exception& e) {
-    report(errors, file + ": /: not valid JSON: " + e.what());
+  std::string why;
+  if (!parseJson(text, docs[0].root, why)) {
+    report(errors, file + ": /: " + why);
+  } else {
+    try {
+      loadDocs(*this, docs, errors);
+    } catch (const std::exception& e) {
+      report(errors, file + ": /: load failed: " + e.what());
+    }
   }
   if (errorsOut) errorsOut->insert(errorsOut->end(), errors.begin(), errors.end());
   return static_cast<int>(errors.size());

@@ -8,11 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ProjectFile.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/platform/Localization.h"
 
 namespace dl {
 namespace fs = std::filesystem;
@@ -104,6 +106,17 @@ int checkContent(const fs::path& contentRoot, std::vector<std::string>* errorsOu
     Entity* e = loader.buildTemplate(name, scratch, nullptr, &errs);
     c.take(errs);
     if (!e && errs.empty()) c.fail("templates/" + name + ".json: /: cannot be built");
+  }
+
+  // Localization tables: the game reads every one at start.
+  if (fs::is_directory(contentRoot / "localization", ec)) {
+    std::vector<std::string> problems;
+    checkLocalizationFolder(contentRoot / "localization", "localization/", problems);
+    for (auto& p : problems) {
+      // In the checker's "file: /: message" form (a table has no JSON path).
+      auto colon = p.find(": ");
+      c.fail(p.substr(0, colon) + ": /: " + p.substr(colon + 2));
+    }
   }
 
   auto scenes = loader.sceneNames();

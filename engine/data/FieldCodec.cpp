@@ -1,6 +1,7 @@
 #include "engine/data/FieldCodec.h"
 
 #include <nlohmann/json.hpp>
+#include "engine/core/JsonText.h"
 
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
@@ -9,10 +10,17 @@
 namespace dl {
 namespace detail {
 
-std::string describe(const json& j) {
-  std::string s = j.dump();
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
-  return std::string(j.type_name()) + " " + s;
+std::string describe(const json& j) { return describeJson(j); }
+
+bool readFloat(float& out, const json& j, LoadContext& ctx, const std::string& path) {
+  if (!j.is_number()) { ctx.error(path, "expected a number, found " + describe(j)); return false; }
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) {
+    ctx.error(path, "out of the float range: " + describe(j));
+    return false;
+  }
+  out = static_cast<float>(d);
+  return true;
 }
 
 Asset* findAsset(const LoadContext& ctx, const std::string& name) {
@@ -48,8 +56,7 @@ void readFloats(float* out, int n, const json& j, LoadContext& ctx, const std::s
       return;
     }
     for (size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_number()) { ctx.error(path + "/" + std::to_string(i), "expected a number"); return; }
-      out[i] = j[i].get<float>();
+      if (!detail::readFloat(out[i], j[i], ctx, path + "/" + std::to_string(i))) return;
     }
     return;
   }
@@ -59,8 +66,8 @@ void readFloats(float* out, int n, const json& j, LoadContext& ctx, const std::s
       int idx = -1;
       for (int i = 0; i < n; ++i)
         if (k.size() == 1 && k[0] == names[i]) idx = i;
-      if (idx < 0 || !it->is_number()) { ctx.error(path + "/" + k, "unexpected component"); continue; }
-      out[idx] = it->get<float>();
+      if (idx < 0) { ctx.error(path + "/" + k, "unexpected component"); continue; }
+      detail::readFloat(out[idx], *it, ctx, path + "/" + k);
     }
     return;
   }

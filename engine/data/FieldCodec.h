@@ -38,6 +38,8 @@ template <typename E> struct EnumNames {
 
 namespace detail {
 std::string describe(const json& j);
+// A float from a JSON number: a number beyond the float range is an error (it would become inf).
+bool readFloat(float& out, const json& j, LoadContext& ctx, const std::string& path);
 Asset* findAsset(const LoadContext& ctx, const std::string& name);
 Component* findComponentOn(Entity* e, const std::string& typeName);
 // "path:Type" -> {path, Type}
@@ -88,8 +90,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 
 template <typename T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void read(T& out, const json& j, LoadContext& ctx, const std::string& path) {
-    if (jv::isNumber(j)) out = static_cast<T>(jv::asDouble(j));
-    else ctx.error(path, "expected a number, found " + detail::describe(j));
+    if constexpr (std::is_same_v<T, float>) {
+      detail::readFloat(out, j, ctx, path);
+    } else {
+      if (jv::isNumber(j)) out = static_cast<T>(jv::asDouble(j));
+      else ctx.error(path, "expected a number, found " + detail::describe(j));
+    }
   }
   static void write(T v, json& out) { jv::setFloat(out, v); }
 };
@@ -105,7 +111,25 @@ template <> struct FieldCodec<std::string> {
 
 template <typename E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static void read(E& out, const json& j, LoadContext& ctx, const std::string& path) {
-    if (jv::isInteger(j)) { out = static_cast<E>(static_cast<int>(jv::asInt(j))); return; }
+    if (jv::isInteger(j)) {
+      // A number must fit an int and, when the names are declared, be one of the enumeration's values.
+      int64_t n = 0;
+      bool fits = false;
+      if (jv::isUnsigned(j)) {
+        fits = jv::asUnsigned(j) <= uint64_t(std::numeric_limits<int>::max());
+        if (fits) n = int64_t(jv::asUnsigned(j));
+      } else {
+        n = jv::asInt(j);
+        fits = n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
+      }
+      const auto& names = EnumNames<E>::list();
+      bool known = fits && names.empty();
+      for (auto& [name, v] : names)
+        if (fits && n == v) known = true;
+      if (!known) { ctx.error(path, "no value " + detail::describe(j) + " in this enumeration"); return; }
+      out = static_cast<E>(n);
+      return;
+    }
     if (jv::isString(j)) {
       for (auto& [n, v] : EnumNames<E>::list())
         if (n == jv::asString(j)) { out = static_cast<E>(v); return; }
@@ -134,7 +158,11 @@ template <> struct FieldCodec<Vec3> {
 };
 template <> struct FieldCodec<Quat> {
   static void read(Quat& v, const json& j, LoadContext& ctx, const std::string& p) {
-    if (jv::isNumber(j)) { v = Quat::fromZ(static_cast<float>(jv::asDouble(j))); return; }  // a plain number is a z angle
+    if (jv::isNumber(j)) {  // a plain number is a z angle
+      float z = 0;
+      if (detail::readFloat(z, j, ctx, p)) v = Quat::fromZ(z);
+      return;
+    }
     readFloats(&v.x, 4, j, ctx, p, "xyzw");
   }
   static void write(Quat v, json& out) { writeFloats(&v.x, 4, out); }

@@ -26,6 +26,8 @@ struct LoadContext {
   // Storage that deferred resolutions may still write into (a list replaced by an override); freed
   // with the document.
   std::vector<std::shared_ptr<void>>* keepAlive = nullptr;
+  // The templates being built around this entity, outermost first (cycle detection).
+  std::vector<std::string>* templateChain = nullptr;
 
   void error(const std::string& jsonPath, const std::string& message) const;
   // Runs `fn` once every entity of the document exists (at once when there is no deferral list).

@@ -1,5 +1,7 @@
 #include "engine/data/ProjectFile.h"
 
+#include "engine/core/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/data/TextFile.h"
@@ -58,9 +60,10 @@ struct Reader {
 ProjectFileResult parseProjectFile(const std::string& text, ProjectSettings& out) {
   ProjectFileResult res;
   res.found = true;
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    res.errors.push_back("project.json: /: not valid JSON");
+  json j;
+  std::string why;
+  if (!parseJson(text, j, why)) {
+    res.errors.push_back("project.json: /: " + why);
     return res;
   }
   Reader r{res};

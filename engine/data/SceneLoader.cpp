@@ -3,9 +3,11 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TypeRegistry.h"
@@ -15,6 +17,15 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr int kMaxTemplateDepth = 16;
+// Far deeper than any real hierarchy; each level costs stack in the recursive build.
+constexpr int kMaxEntityDepth = 64;
+
+// The templates being built, outermost first: a template met again inside itself is a cycle.
+struct TemplateChainEntry {
+  std::vector<std::string>& chain;
+  TemplateChainEntry(std::vector<std::string>& c, const std::string& name) : chain(c) { chain.push_back(name); }
+  ~TemplateChainEntry() { chain.pop_back(); }
+};
 
 void runDeferred(std::vector<std::function<void()>>& d) {
   for (size_t i = 0; i < d.size(); ++i) d[i]();  // may grow while running
@@ -108,8 +119,10 @@ bool SceneLoader::buildFromText(const std::string& file, const std::string& text
   std::vector<std::string> errors;
   std::vector<std::function<void()>> deferred;
   std::vector<std::shared_ptr<void>> keepAlive;
+  std::vector<std::string> chain;
   LoadContext ctx;
   ctx.file = file;
+  ctx.templateChain = &chain;
   ctx.assets = &AssetDatabase::instance();
   ctx.scene = &scene;
   ctx.errors = &errors;
@@ -128,10 +141,9 @@ bool SceneLoader::buildFromText(const std::string& file, const std::string& text
 void SceneLoader::buildDocument(const std::string& text, Scene& scene, LoadContext& ctx) {
   std::vector<std::function<void()>>& deferred = *ctx.deferred;
   json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const std::exception& e) {
-    ctx.error("/", std::string("not valid JSON: ") + e.what());
+  std::string why;
+  if (!parseJson(text, doc, why)) {
+    ctx.error("/", why);
     return;
   }
   if (!doc.is_object() || !doc.contains("entities") || !doc["entities"].is_array()) {
@@ -143,6 +155,14 @@ void SceneLoader::buildDocument(const std::string& text, Scene& scene, LoadConte
   auto& list = doc["entities"];
   for (size_t i = 0; i < list.size(); ++i) buildEntity(list[i], scene, nullptr, ctx, "/entities/" + std::to_string(i), 0);
   runDeferred(deferred);
+}
+
+std::string SceneLoader::templateFile(const std::string& name) const {
+  if (auto t = templateFiles_.find(name); t != templateFiles_.end() && t->second.empty()) return "templates/" + name + ".json";
+  if (name.find("..") == std::string::npos)
+    if (auto found = templatePaths().find(name); found != templatePaths().end())
+      return found->second.lexically_relative(root_).generic_string();
+  return "templates/" + name + ".json";
 }
 
 bool SceneLoader::hasTemplate(const std::string& name) const {
@@ -157,12 +177,14 @@ bool SceneLoader::hasTemplate(const std::string& name) const {
 void SceneLoader::addTemplateText(const std::string& name, const std::string& text) {
   templateFiles_[name] = "";
   templateErrors_.erase(name);
-  try {
-    templateCache_[name] = std::make_shared<const json>(json::parse(text));
-  } catch (const std::exception& e) {
-    log::error("templates/{}.json: /: not valid JSON: {}", name, e.what());
-    templateCache_[name] = std::make_shared<const json>();
-    templateErrors_[name] = "template '" + name + "' is not valid JSON: " + e.what();
+  {
+    auto doc = std::make_shared<json>();
+    std::string why;
+    if (!parseJson(text, *doc, why)) {
+      log::error("templates/{}.json: /: {}", name, why);
+      templateErrors_[name] = "template '" + name + "' is " + why;
+    }
+    templateCache_[name] = std::move(doc);
   }
 }
 
@@ -182,14 +204,15 @@ const json* SceneLoader::templateJson(const std::string& name, std::string* erro
     *error = "unknown template '" + name + "'";
     return nullptr;
   }
-  try {
-    templateCache_[name] = std::make_shared<const json>(json::parse(text));
-  } catch (const std::exception& e) {
-    *error = "template '" + name + "' is not valid JSON: " + e.what();
-    templateCache_[name] = std::make_shared<const json>();
+  auto doc = std::make_shared<json>();
+  std::string why;
+  if (!parseJson(text, *doc, why)) {
+    *error = "template '" + name + "' is " + why;
+    templateCache_[name] = std::move(doc);
     templateErrors_[name] = *error;
     return nullptr;
   }
+  templateCache_[name] = std::move(doc);
   templateFiles_[name] = p.string();
   return templateCache_[name].get();
 }
@@ -199,8 +222,10 @@ Entity* SceneLoader::buildTemplate(const std::string& name, Scene& scene, Entity
   std::vector<std::string> errors;
   std::vector<std::function<void()>> deferred;
   std::vector<std::shared_ptr<void>> keepAlive;
+  std::vector<std::string> chain;
   LoadContext ctx;
-  ctx.file = "templates/" + name + ".json";
+  ctx.file = templateFile(name);
+  ctx.templateChain = &chain;
   ctx.assets = &AssetDatabase::instance();
   ctx.scene = &scene;
   ctx.errors = &errors;
@@ -229,20 +254,38 @@ Entity* SceneLoader::buildEntity(const json& j, Scene& scene, Entity* parent, Lo
   for (auto it = j.begin(); it != j.end(); ++it)
     if (std::find(keys.begin(), keys.end(), it.key()) == keys.end()) ctx.error(path + "/" + it.key(), "unknown key");
 
+  int level = 0;
+  for (Entity* p = parent; p; p = p->parent()) ++level;
+  if (level >= kMaxEntityDepth) {
+    ctx.error(path, "entities nest deeper than " + std::to_string(kMaxEntityDepth) + " levels");
+    return nullptr;
+  }
+
   Entity* e = nullptr;
   if (j.contains("template")) {
     if (!j["template"].is_string()) { ctx.error(path + "/template", "expected a template name"); return nullptr; }
     std::string tname = j["template"].get<std::string>();
-    if (depth > kMaxTemplateDepth) { ctx.error(path + "/template", "templates nest too deep (a cycle?)"); return nullptr; }
+    if (ctx.templateChain) {
+      const auto& chain = *ctx.templateChain;
+      if (auto first = std::find(chain.begin(), chain.end(), tname); first != chain.end()) {
+        std::string cycle;
+        for (auto it = first; it != chain.end(); ++it) cycle += *it + " -> ";
+        ctx.error(path + "/template", "template cycle: " + cycle + tname);
+        return nullptr;
+      }
+    }
+    if (depth > kMaxTemplateDepth) { ctx.error(path + "/template", "templates nest too deep"); return nullptr; }
     std::string err;
     const json* tj = templateJson(tname, &err);
     if (!tj) { ctx.error(path + "/template", err); return nullptr; }
     // The template's own references resolve inside the template, from its root.
     LoadContext tctx = ctx;
-    tctx.file = "templates/" + tname + ".json";
+    tctx.file = templateFile(tname);
     tctx.scene = nullptr;
     tctx.documentRoot = nullptr;
     tctx.documentRootName.clear();
+    std::optional<TemplateChainEntry> inChain;
+    if (ctx.templateChain) inChain.emplace(*ctx.templateChain, tname);
     e = buildEntity(*tj, scene, parent, tctx, "", depth + 1);
     if (!e) return nullptr;
     if (onTemplateCopy) onTemplateCopy(*e, tname);
@@ -267,7 +310,7 @@ Entity* SceneLoader::buildEntity(const json& j, Scene& scene, Entity* parent, Lo
   if (j.contains("tag")) { if (j["tag"].is_string()) e->setTag(j["tag"].get<std::string>()); else ctx.error(path + "/tag", "expected a text"); }
   if (j.contains("layer")) {
     const json& l = j["layer"];
-    if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) e->setLayer(l.get<int>());
+    if (l.is_number_unsigned() && l.get<uint64_t>() < 32) e->setLayer(int(l.get<uint64_t>()));
     else if (l.is_string() && layerIndex(l.get<std::string>()) >= 0) e->setLayer(layerIndex(l.get<std::string>()));
     else ctx.error(path + "/layer", "unknown layer " + detail::describe(l));
   }
@@ -276,7 +319,10 @@ Entity* SceneLoader::buildEntity(const json& j, Scene& scene, Entity* parent, Lo
   if (j.contains("rotation")) { float r = 0; FieldCodec<float>::read(r, j["rotation"], here, path + "/rotation"); e->setLocalRotation(r); }
   if (j.contains("scale")) {
     Vec3 s{1, 1, 1};
-    if (j["scale"].is_number()) { float f = j["scale"].get<float>(); s = {f, f, f}; }
+    if (j["scale"].is_number()) {
+      float f = 1;
+      if (detail::readFloat(f, j["scale"], here, path + "/scale")) s = {f, f, f};
+    }
     else FieldCodec<Vec3>::read(s, j["scale"], here, path + "/scale");
     e->setLocalScale(s);
   }
@@ -330,6 +376,7 @@ void SceneLoader::readFields(Object& o, const std::string& typeName, const json&
     if (std::find(skip.begin(), skip.end(), it.key()) != skip.end()) continue;
     const FieldInfo* f = reg.findField(*t, it.key());
     if (!f) { ctx.error(path + "/" + it.key(), "type " + typeName + " has no field '" + it.key() + "'"); continue; }
+    if (!checkFieldRange(*f, it.value(), ctx, path + "/" + it.key())) continue;
     f->read(o, it.value(), ctx, path + "/" + it.key());
   }
 }

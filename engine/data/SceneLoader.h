@@ -43,6 +43,8 @@ class SceneLoader : public SceneSource {
                      std::vector<std::string>* errors = nullptr);
 
   bool hasTemplate(const std::string& name) const;
+  // The template's file relative to the content root ("templates/enemies/Dotsu.json"), for messages.
+  std::string templateFile(const std::string& name) const;
   // Builds a detached copy of a template (fields set, references inside it resolved).
   Entity* buildTemplate(const std::string& name, Scene& scene, Entity* parent,
                         std::vector<std::string>* errors = nullptr);

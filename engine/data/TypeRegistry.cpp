@@ -69,6 +69,22 @@ std::vector<const TypeInfo*> TypeRegistry::all() const {
   return out;
 }
 
+bool checkFieldRange(const FieldInfo& f, const json& j, LoadContext& ctx, const std::string& path) {
+  if (!f.range) return true;
+  auto inside = [&](const json& v, const std::string& p) {
+    if (!v.is_number()) return true;  // the field's own reader reports the wrong kind
+    double d = v.get<double>();
+    if (d >= f.range->min && d <= f.range->max) return true;
+    ctx.error(p, fmt::format("out of its range {} to {}: {}; the default is kept", f.range->min, f.range->max,
+                             detail::describe(v)));
+    return false;
+  };
+  if (!j.is_array()) return inside(j, path);
+  bool ok = true;
+  for (size_t i = 0; i < j.size(); ++i) ok = inside(j[i], path + "/" + std::to_string(i)) && ok;
+  return ok;
+}
+
 void logDuplicateType(const std::string& name) {
   log::error("Type '{}' is registered twice; the second registration is refused", name);
 }

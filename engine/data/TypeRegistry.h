@@ -9,6 +9,7 @@
 //   }
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -25,8 +26,17 @@
 
 namespace dl {
 
+// The documented range of a numeric field (counts and sizes that spawn, allocate or loop): a value
+// outside it is a load error and the field keeps its default. Set with `.range(min, max)` after
+// `field(...)`; lists of numbers are checked element by element.
+struct FieldRange {
+  double min = 0;
+  double max = 0;
+};
+
 struct FieldInfo {
   std::string name;
+  std::optional<FieldRange> range;
   std::function<void(Object&, const json&, LoadContext&, const std::string& jsonPath)> read;
   std::function<void(const Object&, json& out)> writeTo;
   // The field's value as JSON (for callers that include <nlohmann/json.hpp>).
@@ -82,6 +92,9 @@ class TypeRegistry {
 // ---------------------------------------------------------------- builder
 
 void logBadArgument(const std::string& method, const std::string& expected);
+// Whether a value for `f` in scene or asset data lies inside the field's range (an error when not);
+// true for fields without one. Loaders call it before `read`.
+bool checkFieldRange(const FieldInfo& f, const json& j, LoadContext& ctx, const std::string& path);
 
 template <typename C>
 class TypeBuilder {
@@ -132,6 +145,11 @@ class TypeBuilder {
     requires std::is_base_of_v<B, C>
   TypeBuilder& method(const std::string& name, R (B::*fn)(A) const) {
     return method1<std::remove_cvref_t<A>>(name, [fn](C& c, std::remove_cvref_t<A>& v) { (c.*fn)(v); });
+  }
+  // The allowed values of the field declared last (see FieldRange).
+  TypeBuilder& range(double min, double max) {
+    if (!info_.fields.empty()) info_.fields.back().range = FieldRange{min, max};
+    return *this;
   }
   // Lambdas for operations that do not map onto one member function.
   TypeBuilder& call(const std::string& name, std::function<void(C&)> fn) {

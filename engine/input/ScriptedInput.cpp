@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/UiHitTester.h"
@@ -118,10 +119,9 @@ bool ScriptedInput::loadText(std::string_view text, std::string_view sourceName)
   clear();
   const std::string source(sourceName);
   json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::exception& ex) {
-    errors_.push_back(source + ": not valid JSON: " + ex.what());
+  std::string why;
+  if (!parseJson(text, doc, why)) {
+    errors_.push_back(source + ": " + why);
     log::error("{}", errors_.back());
     return false;
   }

@@ -29,8 +29,9 @@ void Localization::clear() {
 bool Localization::loadFolder(const fs::path& dir) {
   std::error_code ec;
   std::vector<fs::path> files;
+  // Only files: a folder named "x.csv" is not a table.
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    if (it->path().extension() == ".csv") files.push_back(it->path());
+    if (it->path().extension() == ".csv" && it->is_regular_file(ec)) files.push_back(it->path());
   if (ec && files.empty()) {
     log::error("Localization: cannot read the folder \"{}\" ({})", dir.string(), ec.message());
     return false;
@@ -43,17 +44,77 @@ bool Localization::loadFolder(const fs::path& dir) {
   return any;
 }
 
-bool Localization::loadFile(const fs::path& file) {
+namespace {
+bool readFile(const fs::path& file, std::string& text) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return false;
   std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    log::error("Localization: cannot open \"{}\"", file.string());
+  if (!in) return false;
+  try {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
     return false;
   }
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return !in.bad();
+}
+
+bool validUtf8(std::string_view s, size_t& badAt) {
+  for (size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    int n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    if (n < 0 || (n == 1 && c < 0xC2) || (n > 0 && i + n >= s.size())) { badAt = i; return false; }
+    for (int k = 1; k <= n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) { badAt = i; return false; }
+    i += n + 1;
+  }
+  return true;
+}
+}  // namespace
+
+std::vector<std::string> localizationTableProblems(std::string_view csv) {
+  std::vector<std::string> out;
+  if (csv.empty()) return {"the table is empty"};
+  if (size_t nul = csv.find('\0'); nul != std::string_view::npos) return {"binary data (a zero byte at byte " + std::to_string(nul) + ")"};
+  if (size_t bad = 0; !validUtf8(csv, bad)) return {"binary data (not UTF-8 text at byte " + std::to_string(bad) + ")"};
+  CsvResult parsed = parseCsv(csv);
+  if (!parsed.error.empty()) out.push_back(parsed.error);
+  if (parsed.rows.empty()) out.push_back("no header row");
+  else if (parsed.rows[0].size() < 2) out.push_back("no language columns in the header row");
+  return out;
+}
+
+int checkLocalizationFolder(const fs::path& dir, const std::string& prefix, std::vector<std::string>& problems) {
+  std::error_code ec;
+  std::vector<fs::path> entries;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".csv") entries.push_back(it->path());
+  std::sort(entries.begin(), entries.end());
+  int tables = 0;
+  for (const auto& p : entries) {
+    std::string name = prefix + p.filename().string();
+    std::string text;
+    if (!fs::is_regular_file(p, ec)) { problems.push_back(name + ": not a file"); continue; }
+    if (!readFile(p, text)) { problems.push_back(name + ": cannot be read"); continue; }
+    ++tables;
+    for (auto& why : localizationTableProblems(text)) problems.push_back(name + ": " + why);
+  }
+  return tables;
+}
+
+bool Localization::loadFile(const fs::path& file) {
+  std::string text;
+  if (!readFile(file, text)) {
+    log::error("Localization: cannot read \"{}\"", file.string());
+    return false;
+  }
   return loadCsv(text, file.string());
 }
 
 bool Localization::loadCsv(std::string_view csv, std::string_view source) {
+  if (size_t bad = 0; csv.find('\0') != std::string_view::npos || !validUtf8(csv, bad)) {
+    log::error("Localization: {} is not a text table (binary data); skipped", source);
+    return false;
+  }
   CsvResult parsed = parseCsv(csv);
   if (!parsed.error.empty()) log::warn("Localization: {}: {}", source, parsed.error);
   if (parsed.rows.empty()) {

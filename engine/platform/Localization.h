@@ -20,6 +20,14 @@ namespace dl {
 
 class PreferencesStore;
 
+// What is wrong with one table's bytes, as the content check reports it ("empty", "binary data ...",
+// "unterminated quoted field ...", "no language columns"); empty when the table is usable.
+std::vector<std::string> localizationTableProblems(std::string_view csv);
+// Every "*.csv" entry of a localization folder checked: entries that are not files and tables with
+// problems give "<prefix><name>: <problem>" each. Returns the number of tables read.
+int checkLocalizationFolder(const std::filesystem::path& dir, const std::string& prefix,
+                            std::vector<std::string>& problems);
+
 class Localization {
  public:
   static constexpr const char* kPrefsKey = "SelectedLanguage";

@@ -1,10 +1,17 @@
 #include "engine/platform/PreferencesStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -13,6 +20,16 @@
 
 namespace dl {
 namespace fs = std::filesystem;
+
+// A row read out of a damaged file.
+struct PreferencesStore::SalvagedRow {
+  std::string key;
+  int kind = 0;
+  int type = SQLITE_NULL;
+  int64_t i = 0;
+  double f = 0;
+  std::string s;
+};
 
 struct PreferencesStore::Entry {
   Kind kind = Kind::Int;
@@ -38,6 +55,14 @@ struct PreferencesStore::ReadCache {
 };
 
 namespace {
+// A write blocked longer than this goes to memory and is retried later, so a lock held elsewhere
+// stalls a frame at most this long.
+constexpr int kBusyMs = 500;
+constexpr auto kRetryEvery = std::chrono::seconds(1);
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
 
@@ -73,6 +98,16 @@ std::string timestamp() {
   return fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", d.year, d.month, d.day, d.hour, d.minute, d.second);
 }
 
+bool validRow(int kind, int type) {
+  if (type == SQLITE_NULL) return kind >= 0 && kind <= 2;
+  switch (kind) {
+    case 0: return type == SQLITE_INTEGER;
+    case 1: return type == SQLITE_FLOAT || type == SQLITE_INTEGER;
+    case 2: return type == SQLITE_TEXT;
+  }
+  return false;
+}
+
 bool pathExists(const fs::path& p) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(p, ec));
@@ -100,11 +135,60 @@ bool moveAside(const fs::path& path, fs::path& aside, std::string& why) {
 PreferencesStore::PreferencesStore() = default;
 PreferencesStore::~PreferencesStore() { close(); }
 
-void PreferencesStore::close() {
+bool PreferencesStore::close() {
+  bool saved = mode_ == Mode::Closed || flush();
   finalizeStatements();
   if (db_) sqlite3_close_v2(db_);
-  db_ = nullptr;
+  if (file_) sqlite3_close_v2(file_);
+  db_ = file_ = nullptr;
+  if (lockFd_ >= 0) ::close(lockFd_);  // releases the data folder
+  lockFd_ = -1;
+  pending_.clear();
+  pendingEraseAll_ = false;
   mode_ = Mode::Closed;
+  return saved;
+}
+
+size_t PreferencesStore::unsavedCount() const {
+  if (mode_ != Mode::Retrying && mode_ != Mode::MemoryFallback) return 0;
+  return pending_.size() + (pendingEraseAll_ ? 1 : 0);
+}
+
+bool PreferencesStore::flush(int waitMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  while (mode_ == Mode::Retrying && !writeBack(100) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  size_t n = unsavedCount();
+  if (n == 0) return true;
+  savesFailed_ = true;
+  log::error("Preferences: {} saved value(s) of this run could not be written to \"{}\"{}; they are lost when it ends", n,
+             path_.string(), otherInstance_ ? " (another instance holds it)" : "");
+  return false;
+}
+
+bool PreferencesStore::lockDataFolder(const fs::path& path) {
+  fs::path lock = path.string() + ".lock";
+  lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lockFd_ < 0) {
+    log::warn("Preferences: cannot create the lock file \"{}\" ({}); running without the one-instance guard",
+              lock.string(), std::strerror(errno));
+    return true;
+  }
+  if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+  ::close(lockFd_);
+  lockFd_ = -1;
+  return false;
+}
+
+void PreferencesStore::openReadOnlyCopy(const fs::path& path) {
+  sqlite3* ro = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &ro, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (ro) sqlite3_close_v2(ro);
+    ro = nullptr;
+  }
+  if (ro) sqlite3_busy_timeout(ro, kBusyMs);
+  startMemoryFallback(ro);
+  if (ro) sqlite3_close_v2(ro);
 }
 
 void PreferencesStore::finalizeStatements() {
@@ -118,8 +202,7 @@ void PreferencesStore::finalizeStatements() {
 bool PreferencesStore::prepareStatements() {
   struct { sqlite3_stmt** st; const char* sql; } list[] = {
       {&get_, "SELECT kind, value FROM prefs WHERE key = ?1"},
-      {&set_, "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-              "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+      {&set_, kUpsert},
       {&erase_, "DELETE FROM prefs WHERE key = ?1"},
       {&eraseAll_, "DELETE FROM prefs"},
   };
@@ -146,7 +229,7 @@ PreferencesStore::OpenResult PreferencesStore::tryOpenFile(const fs::path& path,
     return OpenResult::Unusable;
   }
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_timeout(db_, kBusyMs);
 
   // SQLite reads nothing until asked; the check is the first read, so "not a database" shows here.
   std::string answer;
@@ -195,6 +278,8 @@ bool PreferencesStore::open(const fs::path& path) {
   close();
   path_ = path;
   movedAside_.clear();
+  otherInstance_ = false;
+  savesFailed_ = false;
 
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
@@ -205,12 +290,22 @@ bool PreferencesStore::open(const fs::path& path) {
     return false;
   }
 
+  if (!lockDataFolder(path)) {
+    otherInstance_ = true;
+    log::error("Preferences: another running instance is using \"{}\"; this one reads the saved game but keeps its "
+               "changes in memory, and they are not saved", path.string());
+    openReadOnlyCopy(path);
+    return false;
+  }
+
   std::string why;
   OpenResult r = tryOpenFile(path, why);
   if (r == OpenResult::Damaged) {
     finalizeStatements();
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    int64_t total = -1;
+    std::vector<SalvagedRow> rows = salvage(path, total);
     fs::path aside;
     std::string moveWhy;
     if (!moveAside(path, aside, moveWhy)) {
@@ -220,10 +315,13 @@ bool PreferencesStore::open(const fs::path& path) {
       return false;
     }
     movedAside_ = aside;
-    log::error("Preferences: \"{}\" is damaged ({}); moved it to \"{}\" and started a fresh store", path.string(), why,
-               aside.string());
+    std::string damage = why;
     why.clear();
     r = tryOpenFile(path, why);
+    size_t kept = r == OpenResult::Ok ? restore(rows) : 0;
+    std::string lost = total < 0 ? "an unknown number" : std::to_string(std::max<int64_t>(0, total - int64_t(kept)));
+    log::error("Preferences: \"{}\" is damaged ({}); moved it to \"{}\" and started a fresh store with the {} "
+               "entries that still read ({} lost)", path.string(), damage, aside.string(), kept, lost);
   }
   if (r != OpenResult::Ok) {
     log::error("Preferences: cannot use \"{}\" ({}); the file is left untouched and saved data is kept in memory "
@@ -378,19 +476,106 @@ void PreferencesStore::write(std::string_view key, Kind kind, const void* value)
   int rc = sqlite3_step(set_);
   sqlite3_reset(set_);
   sqlite3_clear_bindings(set_);
-  if (rc == SQLITE_DONE) return;
+  if (rc == SQLITE_DONE) {
+    changed(key);
+    return;
+  }
   if (mode_ != Mode::File) {
     log::error("Preferences: writing \"{}\" failed: {}", key, sqlite3_errstr(rc));
     return;
   }
-  // The file stopped taking writes (disk full, permissions, lock held elsewhere). Carry on in memory with
-  // everything read so far, leaving the file as it was, and repeat the write there.
-  log::error("Preferences: writing \"{}\" to \"{}\" failed ({}); saved data is kept in memory for the rest of this run",
-             key, path_.string(), sqlite3_errstr(rc));
-  sqlite3* old = db_;
-  startMemoryFallback(old);
-  sqlite3_close_v2(old);
+  log::error("Preferences: writing \"{}\" to \"{}\" failed ({}); saved data is kept in memory and written back "
+             "when the file accepts it again", key, path_.string(), sqlite3_errstr(rc));
+  startRetrying();
   write(key, kind, value);
+}
+
+// The file stopped taking writes (disk full, permissions, a lock held elsewhere): carry on in memory with
+// everything read so far, keeping the file's connection to write the changes back later.
+void PreferencesStore::startRetrying() {
+  sqlite3* file = db_;
+  finalizeStatements();
+  db_ = nullptr;
+  startMemoryFallback(file);
+  file_ = file;
+  pending_.clear();
+  pendingEraseAll_ = false;
+  mode_ = Mode::Retrying;
+  nextRetry_ = std::chrono::steady_clock::now() + kRetryEvery;
+}
+
+void PreferencesStore::changed(std::string_view key) {
+  if (mode_ != Mode::Retrying && mode_ != Mode::MemoryFallback) return;
+  pending_.emplace(key);
+  if (mode_ == Mode::Retrying && std::chrono::steady_clock::now() >= nextRetry_) writeBack(0);
+}
+
+bool PreferencesStore::writeBack(int busyMs) {
+  if (mode_ != Mode::Retrying || !file_) return mode_ != Mode::Retrying;
+  sqlite3_busy_timeout(file_, busyMs);
+  bool ok = runStatement(file_, "BEGIN IMMEDIATE") == SQLITE_OK;
+  if (!ok) {
+    nextRetry_ = std::chrono::steady_clock::now() + kRetryEvery;
+    return false;
+  }
+  if (pendingEraseAll_) ok = runStatement(file_, "DELETE FROM prefs") == SQLITE_OK;
+  // After an erase-all every key still in memory goes back; otherwise only the changed ones.
+  std::set<std::string, std::less<>> keys = pending_;
+  if (pendingEraseAll_) {
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key FROM prefs", -1, &all, nullptr) == SQLITE_OK)
+      while (sqlite3_step(all) == SQLITE_ROW) keys.emplace(reinterpret_cast<const char*>(sqlite3_column_text(all, 0)));
+    sqlite3_finalize(all);
+  }
+  sqlite3_stmt* up = nullptr;
+  sqlite3_stmt* del = nullptr;
+  ok = ok && sqlite3_prepare_v2(file_, kUpsert, -1, &up, nullptr) == SQLITE_OK &&
+       sqlite3_prepare_v2(file_, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr) == SQLITE_OK;
+  size_t written = 0;
+  for (auto it = keys.begin(); ok && it != keys.end(); ++it) {
+    bindKey(get_, *it);
+    if (sqlite3_step(get_) == SQLITE_ROW) {
+      bindKey(up, *it);
+      sqlite3_bind_value(up, 2, sqlite3_column_value(get_, 0));
+      sqlite3_bind_value(up, 3, sqlite3_column_value(get_, 1));
+      ok = sqlite3_step(up) == SQLITE_DONE;
+      sqlite3_reset(up);
+    } else {
+      bindKey(del, *it);
+      ok = sqlite3_step(del) == SQLITE_DONE;
+      sqlite3_reset(del);
+    }
+    sqlite3_reset(get_);
+    sqlite3_clear_bindings(get_);
+    ++written;
+  }
+  sqlite3_finalize(up);
+  sqlite3_finalize(del);
+  if (ok) ok = runStatement(file_, "COMMIT") == SQLITE_OK;
+  if (!ok) {
+    runStatement(file_, "ROLLBACK");
+    nextRetry_ = std::chrono::steady_clock::now() + kRetryEvery;
+    return false;
+  }
+  // The file has everything: use it again.
+  finalizeStatements();
+  sqlite3_close_v2(db_);
+  db_ = file_;
+  file_ = nullptr;
+  sqlite3_busy_timeout(db_, kBusyMs);
+  pending_.clear();
+  pendingEraseAll_ = false;
+  mode_ = Mode::File;
+  if (!prepareStatements()) {
+    log::error("Preferences: \"{}\" took the saved values back but cannot be used further", path_.string());
+    sqlite3* file = db_;
+    db_ = nullptr;
+    startMemoryFallback(file);
+    sqlite3_close_v2(file);
+    return false;
+  }
+  log::info("Preferences: \"{}\" accepts writes again; wrote back {} value(s) kept in memory", path_.string(), written);
+  return true;
 }
 
 void PreferencesStore::setInt(std::string_view key, int value) { write(key, Kind::Int, &value); }
@@ -401,16 +586,113 @@ void PreferencesStore::erase(std::string_view key) {
   if (cache_) cache_->forget(key);
   if (!erase_) return;
   bindKey(erase_, key);
-  if (sqlite3_step(erase_) != SQLITE_DONE) log::error("Preferences: erasing \"{}\" failed: {}", key, sqlite3_errmsg(db_));
+  int rc = sqlite3_step(erase_);
   sqlite3_reset(erase_);
   sqlite3_clear_bindings(erase_);
+  if (rc == SQLITE_DONE) {
+    changed(key);
+  } else if (mode_ == Mode::File) {
+    log::error("Preferences: erasing \"{}\" in \"{}\" failed ({}); kept in memory and written back later", key,
+               path_.string(), sqlite3_errstr(rc));
+    startRetrying();
+    erase(key);
+  } else {
+    log::error("Preferences: erasing \"{}\" failed: {}", key, sqlite3_errstr(rc));
+  }
 }
 
 void PreferencesStore::eraseAll() {
   if (cache_) cache_->answers.clear();
   if (!eraseAll_) return;
-  if (sqlite3_step(eraseAll_) != SQLITE_DONE) log::error("Preferences: erasing all entries failed: {}", sqlite3_errmsg(db_));
+  int rc = sqlite3_step(eraseAll_);
   sqlite3_reset(eraseAll_);
+  if (rc == SQLITE_DONE) {
+    if (mode_ == Mode::Retrying || mode_ == Mode::MemoryFallback) {
+      pending_.clear();
+      pendingEraseAll_ = true;
+    }
+  } else if (mode_ == Mode::File) {
+    log::error("Preferences: erasing all entries in \"{}\" failed ({}); kept in memory and written back later",
+               path_.string(), sqlite3_errstr(rc));
+    startRetrying();
+    eraseAll();
+  } else {
+    log::error("Preferences: erasing all entries failed: {}", sqlite3_errstr(rc));
+  }
+}
+
+std::vector<PreferencesStore::SalvagedRow> PreferencesStore::salvage(const fs::path& path, int64_t& total) {
+  std::vector<SalvagedRow> out;
+  total = -1;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (db) sqlite3_close_v2(db);
+    return out;
+  }
+  std::set<std::string, std::less<>> seen;  // rows of the wrong shape count as lost
+  // Several routes through the b-trees (the table both ways, the key index both ways): one broken page
+  // then loses only the rows it held.
+  const char* routes[] = {
+      "SELECT key, kind, value FROM prefs",
+      "SELECT key, kind, value FROM prefs ORDER BY rowid DESC",
+      "SELECT key, kind, value FROM prefs INDEXED BY sqlite_autoindex_prefs_1 ORDER BY key",
+      "SELECT key, kind, value FROM prefs INDEXED BY sqlite_autoindex_prefs_1 ORDER BY key DESC",
+  };
+  for (const char* sql : routes) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(st);
+      continue;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      if (sqlite3_column_type(st, 0) != SQLITE_TEXT) continue;
+      std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), size_t(sqlite3_column_bytes(st, 0)));
+      if (seen.count(key)) continue;
+      seen.insert(key);
+      SalvagedRow row;
+      row.key = std::move(key);
+      row.kind = sqlite3_column_int(st, 1);
+      row.type = sqlite3_column_type(st, 2);
+      if (!validRow(row.kind, row.type)) continue;
+      if (row.type == SQLITE_INTEGER) row.i = sqlite3_column_int64(st, 2);
+      else if (row.type == SQLITE_FLOAT) row.f = sqlite3_column_double(st, 2);
+      else if (row.type == SQLITE_TEXT)
+        row.s.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)), size_t(sqlite3_column_bytes(st, 2)));
+      out.push_back(std::move(row));
+    }
+    sqlite3_finalize(st);
+  }
+  for (const char* sql : {"SELECT count(*) FROM prefs", "SELECT count(*) FROM prefs NOT INDEXED"}) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      total = std::max<int64_t>(total, sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+  }
+  if (total >= 0 || !seen.empty()) total = std::max<int64_t>(total, int64_t(seen.size()));
+  sqlite3_close_v2(db);
+  return out;
+}
+
+size_t PreferencesStore::restore(const std::vector<SalvagedRow>& rows) {
+  if (rows.empty() || !set_) return 0;
+  runStatement(db_, "BEGIN");
+  size_t kept = 0;
+  for (const auto& r : rows) {
+    bindKey(set_, r.key);
+    sqlite3_bind_int(set_, 2, r.kind);
+    if (r.type == SQLITE_INTEGER) sqlite3_bind_int64(set_, 3, r.i);
+    else if (r.type == SQLITE_FLOAT) sqlite3_bind_double(set_, 3, r.f);
+    else if (r.type == SQLITE_TEXT) sqlite3_bind_text(set_, 3, r.s.data(), int(r.s.size()), SQLITE_STATIC);
+    else sqlite3_bind_null(set_, 3);
+    if (sqlite3_step(set_) == SQLITE_DONE) ++kept;
+    sqlite3_reset(set_);
+    sqlite3_clear_bindings(set_);
+  }
+  if (runStatement(db_, "COMMIT") != SQLITE_OK) {
+    runStatement(db_, "ROLLBACK");
+    return 0;
+  }
+  return kept;
 }
 
 }  // namespace dl

@@ -9,10 +9,22 @@
 //   getString of an int or float entry: the default.
 // A NaN float is stored as "no number" and reads back as the default.
 // Reads are answered from memory once a key was read (this process is the file's only writer).
+//
+// One running instance holds a data folder: open() takes an exclusive lock on "<file>.lock" beside the
+// database (released by the system when the process ends, however it ends). A second instance reads
+// the saved game but keeps its own changes in memory (logged), so it never overwrites the first's.
+//
+// A write the file refuses (a lock held by another process, a full disk) is not lost: the store keeps
+// every value in memory, retries the file at later writes (at most once a second) and at flush/close,
+// and writes back what changed once the file accepts it again. flush() and close() report whether
+// everything reached the file, so the application can exit non-zero when saves were lost.
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/Paths.h"
 
@@ -29,8 +41,11 @@ class PreferencesStore {
     Closed,          // nothing opened yet: reads give defaults, writes are dropped with an error
     File,            // backed by a database file
     Memory,          // openInMemory(): deliberately volatile (tests)
-    MemoryFallback,  // the file could not be used; values last until exit (an error was logged)
+    MemoryFallback,  // the file could not be used, or another instance holds it; values last until exit
+    Retrying,        // the file refused a write; values are kept in memory and written back when it accepts
   };
+  // How long flush() at exit keeps trying a file that refuses writes.
+  static constexpr int kExitWaitMs = 3000;
 
   PreferencesStore();
   ~PreferencesStore();
@@ -47,7 +62,17 @@ class PreferencesStore {
   // open(dataDir / kFileName); without a folder (logged) the store runs in memory.
   bool openDefault(const std::filesystem::path& dataDir);
   void openInMemory();
-  void close();
+  // Writes back what the file has not taken yet (waiting up to `waitMs`). True when every value written
+  // in this run is in the file (or the store is deliberately in memory).
+  bool flush(int waitMs = kExitWaitMs);
+  // flush(), then closes; returns flush()'s answer. Logs how many values were lost when it is false.
+  bool close();
+  // Values written in this run that the file does not hold (0 in File and Memory modes).
+  size_t unsavedCount() const;
+  // True once a close() or flush() found values it could not save.
+  bool savesFailed() const { return savesFailed_; }
+  // Another instance holds the data folder (this one keeps its changes in memory).
+  bool heldByAnotherInstance() const { return otherInstance_; }
 
   Mode mode() const { return mode_; }
   bool isPersistent() const { return mode_ == Mode::File; }
@@ -72,7 +97,15 @@ class PreferencesStore {
   struct Entry;
   struct ReadCache;
 
+  struct SalvagedRow;
   OpenResult tryOpenFile(const std::filesystem::path& path, std::string& why);
+  bool lockDataFolder(const std::filesystem::path& path);
+  void openReadOnlyCopy(const std::filesystem::path& path);
+  std::vector<SalvagedRow> salvage(const std::filesystem::path& path, int64_t& total);
+  size_t restore(const std::vector<SalvagedRow>& rows);
+  void startRetrying();
+  void changed(std::string_view key);
+  bool writeBack(int busyMs);
   bool prepareStatements();
   bool createSchema(std::string& why);
   void finalizeStatements();
@@ -91,6 +124,15 @@ class PreferencesStore {
   // What was read, by key (found or not): game code asks for the same saved values every frame. Any
   // write, erase or change of database forgets the affected answers.
   mutable std::unique_ptr<ReadCache> cache_;
+  int lockFd_ = -1;
+  bool otherInstance_ = false;
+  bool savesFailed_ = false;
+  // Retrying and MemoryFallback: keys written since the file stopped taking writes, and whether
+  // everything was erased; MemoryFallback never writes them back.
+  std::set<std::string, std::less<>> pending_;
+  bool pendingEraseAll_ = false;
+  sqlite3* file_ = nullptr;  // Retrying: the file's connection, kept for the write-back
+  std::chrono::steady_clock::time_point nextRetry_{};
 };
 
 }  // namespace dl

@@ -15,13 +15,13 @@ uint32_t g_nextSeed = 0x9e3779b9u;
 }
 
 DL_REGISTER_TYPE(ParticleEmitter, WorldRenderer) {
-  t.field("maxParticles", &ParticleEmitter::maxParticles);
+  t.field("maxParticles", &ParticleEmitter::maxParticles).range(0, 10000);
   t.field("duration", &ParticleEmitter::duration);
   t.field("looping", &ParticleEmitter::looping);
   t.field("playOnEnable", &ParticleEmitter::playOnEnable);
   t.field("useUnscaledTime", &ParticleEmitter::useUnscaledTime);
-  t.field("burstCount", &ParticleEmitter::burstCount);
-  t.field("rateOverTime", &ParticleEmitter::rateOverTime);
+  t.field("burstCount", &ParticleEmitter::burstCount).range(0, 10000);
+  t.field("rateOverTime", &ParticleEmitter::rateOverTime).range(0, 10000);
   t.field("lifetime", &ParticleEmitter::lifetime);
   t.field("startSpeedMin", &ParticleEmitter::startSpeedMin);
   t.field("startSpeedMax", &ParticleEmitter::startSpeedMax);

@@ -77,7 +77,7 @@ void SendToPool::SendBackToPool() {
 
 DL_REGISTER_TYPE(EntityPool, Component) {
   t.field("templates", &EntityPool::templates);
-  t.field("poolSize", &EntityPool::poolSize);
+  t.field("poolSize", &EntityPool::poolSize).range(0, 1000);
   t.method("FillPool", &EntityPool::FillPool);
   t.method("SpawnEntityAt", &EntityPool::SpawnEntityAt);
   t.method("ReturnObject", &EntityPool::ReturnObject);

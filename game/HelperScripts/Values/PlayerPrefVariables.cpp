@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/HelperScripts/Values/PrefsAccess.h"
@@ -18,7 +22,12 @@ void PlayerPrefIntVariable::Save() {
 }
 void PlayerPrefIntVariable::SetValue(int v) { value = v; Save(); }
 int PlayerPrefIntVariable::LatestValue() { Load(); return value; }
-void PlayerPrefIntVariable::Add(int amount) { value += amount; Save(); }
+// Saturates at the int range (a wallet near the top stays at the top); below zero is allowed.
+void PlayerPrefIntVariable::Add(int amount) {
+  int64_t sum = int64_t(value) + amount;
+  value = int(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  Save();
+}
 void PlayerPrefIntVariable::Reset() { value = defaultValue; Save(); }
 void PlayerPrefIntVariable::onLoaded() {
   if (ID.empty()) ID = name();

@@ -40,7 +40,7 @@ DL_REGISTER_TYPE(BlockObstacleSpawner, Component) {
   t.field("spawnPositionParent", &BlockObstacleSpawner::spawnPositionParent);
   t.field("playerStep", &BlockObstacleSpawner::playerStep);
   t.field("blockPrefab", &BlockObstacleSpawner::blockPrefab);
-  t.field("numberOfBlockObstacles", &BlockObstacleSpawner::numberOfBlockObstacles);
+  t.field("numberOfBlockObstacles", &BlockObstacleSpawner::numberOfBlockObstacles).range(0, 100);
   t.field("minDistanceToPlayer", &BlockObstacleSpawner::minDistanceToPlayer);
 }
 

@@ -24,7 +24,7 @@ void EnemyKillSpawner::DestroySpawner() {
 }
 
 DL_REGISTER_TYPE(EnemyKillSpawner, StepEnemySpawner) {
-  t.field("numberOfEnemiesToSpawn", &EnemyKillSpawner::numberOfEnemiesToSpawn);
+  t.field("numberOfEnemiesToSpawn", &EnemyKillSpawner::numberOfEnemiesToSpawn).range(0, 1000);
   t.method("SpawnEnemy", &EnemyKillSpawner::SpawnEnemy);
 }
 

@@ -57,7 +57,7 @@ DL_REGISTER_TYPE(LevelInformationHolder, Asset) {
 
 DL_REGISTER_TYPE(LevelLoader, Component) {
   t.field("wasRetry", &LevelLoader::wasRetry);
-  t.field("maxNumberOfCoinsToSpawn", &LevelLoader::maxNumberOfCoinsToSpawn);
+  t.field("maxNumberOfCoinsToSpawn", &LevelLoader::maxNumberOfCoinsToSpawn).range(0, 1000);
   t.field("numberOfEnemiesSpawned", &LevelLoader::numberOfEnemiesSpawned);
   t.field("killGoal", &LevelLoader::killGoal);
   t.field("hasKillGoal", &LevelLoader::hasKillGoal);

@@ -47,7 +47,7 @@ DL_REGISTER_TYPE(StaticEnemySpawner, Component) {
   t.field("enemyPrefab", &StaticEnemySpawner::enemyPrefab);
   t.field("spawnPoints", &StaticEnemySpawner::spawnPoints);
   t.field("waitTime", &StaticEnemySpawner::waitTime);
-  t.field("numberOfEnemies", &StaticEnemySpawner::numberOfEnemies);
+  t.field("numberOfEnemies", &StaticEnemySpawner::numberOfEnemies).range(0, 1000);
   t.field("setDirection", &StaticEnemySpawner::setDirection);
   t.method("Respawn", &StaticEnemySpawner::Respawn);
 }

@@ -143,7 +143,7 @@ DL_REGISTER_ABSTRACT(Step, Asset) {
 }
 DL_REGISTER_TYPE(FullSpawnStep, Step) {
   t.field("enemyTypeToSpawn", &FullSpawnStep::enemyTypeToSpawn);
-  t.field("numberToSpawn", &FullSpawnStep::numberToSpawn);
+  t.field("numberToSpawn", &FullSpawnStep::numberToSpawn).range(0, 1000);
   t.field("spawnOffset", &FullSpawnStep::spawnOffset);
 }
 DL_REGISTER_TYPE(SpawnOnTimerStep, Step) {
@@ -155,7 +155,7 @@ DL_REGISTER_TYPE(SpawnOnTimerStep, Step) {
 DL_REGISTER_TYPE(SpawnPerKillStep, Step) {
   t.field("enemyKillSpawner", &SpawnPerKillStep::enemyKillSpawner);
   t.field("enemyTypeToSpawn", &SpawnPerKillStep::enemyTypeToSpawn);
-  t.field("spawnsPerKill", &SpawnPerKillStep::spawnsPerKill);
+  t.field("spawnsPerKill", &SpawnPerKillStep::spawnsPerKill).range(0, 100);
   t.field("hasBeenSpawned", &SpawnPerKillStep::hasBeenSpawned);
 }
 DL_REGISTER_TYPE(WaitForKillsStep, Step) {

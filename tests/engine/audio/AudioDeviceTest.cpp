@@ -77,6 +77,46 @@ TEST_F(AudioTest, PlaysAreCountedPerClip) {
   EXPECT_TRUE(dev.soundingMusic().empty());
 }
 
+// Headers that lie about their sizes are refused before SDL reads them (it would trust them: an empty
+// data chunk handed memcpy a null pointer; 0xFFFF0014 claimed data bytes asked for 4 GB).
+TEST_F(AudioTest, WavHeadersAreCheckedAgainstTheFileSize) {
+  auto put32 = [](std::vector<uint8_t>& b, size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i)); };
+  const std::vector<uint8_t> good = encodeWav(tone(0.01));
+  std::vector<uint8_t> emptyData = encodeWav({});
+  std::vector<uint8_t> hugeClaim = encodeWav({1, 2, 3, 4, 5, 6});  // 56 bytes
+  put32(hugeClaim, 40, 0xFFFF0014u);
+  std::vector<uint8_t> riffTooLong = good;
+  put32(riffTooLong, 4, uint32_t(good.size()) + 100);
+  std::vector<uint8_t> truncated(good.begin(), good.begin() + 60);
+  put32(truncated, 4, uint32_t(truncated.size() - 8));
+  std::vector<uint8_t> oddFormat = good;
+  oddFormat[22] = 0;  // no channels
+  std::vector<uint8_t> adpcm = good;
+  adpcm[20] = 2;
+  struct Case { const char* name; std::vector<uint8_t> bytes; bool accepted; } cases[] = {
+      {"good", good, true},
+      {"emptyData", emptyData, false},
+      {"hugeClaim", hugeClaim, false},
+      {"riffTooLong", riffTooLong, false},
+      {"truncatedData", truncated, false},
+      {"noChannels", oddFormat, false},
+      {"compressedFormat", adpcm, false},
+      {"tiny", {'R', 'I', 'F', 'F'}, false},
+  };
+  ASSERT_EQ(hugeClaim.size(), 56u);
+  AudioDevice dev;
+  dev.open(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string why;
+    EXPECT_EQ(checkWavImage(c.bytes.data(), c.bytes.size(), why), c.accepted) << why;
+    EXPECT_EQ(why.empty(), c.accepted);
+    writeFile(std::string(c.name) + ".wav", c.bytes);
+    auto clip = dev.loadClip(c.name, dir / (std::string(c.name) + ".wav"));
+    EXPECT_EQ(clip != nullptr, c.accepted);
+  }
+}
+
 TEST_F(AudioTest, SourcesKeepTimeOnTheNullDevice) {
   AudioDevice dev;
   dev.open(true);

@@ -92,6 +92,20 @@ TEST_F(ContentCheckerTest, ReportsEveryBrokenFileAndLeavesTheGamesInstancesAlone
   dl::AssetDatabase::instance().clear();
 }
 
+TEST_F(ContentCheckerTest, NamesTheRealTemplateFileAndReadsEveryLocalizationTable) {
+  write("templates/sub/Deep.json", R"({"name": "Deep", "components": [{"type": "Gadget", "mood": 99, "ratio": 1e308}]})");
+  fs::create_directories(root / "localization/folder.csv");
+  write("localization/good.csv", "key,en\nPLAY,Play\n");
+  write("localization/open.csv", "key,en\nPLAY,\"never closed\n");
+  write("localization/empty.csv", "");
+  EXPECT_EQ(dl::checkContent(root, &errors), 5) << all();
+  EXPECT_TRUE(has("templates/sub/Deep.json: /components/0/mood: no value number 99 in this enumeration")) << all();
+  EXPECT_TRUE(has("templates/sub/Deep.json: /components/0/ratio: out of the float range")) << all();
+  EXPECT_TRUE(has("localization/folder.csv: /: not a file")) << all();
+  EXPECT_TRUE(has("localization/open.csv: /: unterminated quoted field starting on line 2")) << all();
+  EXPECT_TRUE(has("localization/empty.csv: /: the table is empty")) << all();
+}
+
 TEST_F(ContentCheckerTest, MissingFolder) {
   EXPECT_EQ(dl::checkContent(root / "nope", &errors), 1);
   EXPECT_TRUE(has("does not exist"));

@@ -43,6 +43,8 @@ DL_REGISTER_TYPE(OtherAsset, Asset) { t.field("n", &OtherAsset::n); }
 DL_REGISTER_TYPE(Gadget, Component) {
   t.field("flag", &Gadget::flag);
   t.field("count", &Gadget::count);
+  t.field("limited", &Gadget::limited).range(0, 100);
+  t.field("limitedList", &Gadget::limitedList).range(0, 100);
   t.field("big", &Gadget::big);
   t.field("small", &Gadget::small);
   t.field("ratio", &Gadget::ratio);

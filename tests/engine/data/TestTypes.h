@@ -51,6 +51,8 @@ class Gadget : public dl::Component {
   // fields
   bool flag = false;
   int count = 0;
+  int limited = 5;             // documented range 0..100
+  std::vector<int> limitedList;  // each element 0..100
   int64_t big = 0;
   uint8_t small = 0;
   float ratio = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TempDir.h"
 #include "engine/platform/PreferencesStore.h"
 
@@ -138,6 +140,52 @@ TEST_F(LocalizationTest, BadTablesAreReportedNotFatal) {
   EXPECT_EQ(loc.text("OK"), "fine");
   EXPECT_EQ(loc.text("OPEN"), "never closed");
   EXPECT_FALSE(loc.loadFolder(dir / "missing"));
+}
+
+}  // namespace
+}  // namespace dl
+
+namespace dl {
+namespace {
+
+TEST(LocalizationFolder, AFolderNamedLikeATableIsSkipped) {
+  test::TempDir dir;
+  test::TempDir::write(dir / "a_main.csv", "key,en\nPLAY,Play\n");
+  std::filesystem::create_directories(dir / "b_folder.csv");
+  Localization loc;
+  EXPECT_TRUE(loc.loadFolder(dir.path()));  // used to throw std::ios_base::failure reading the folder
+  EXPECT_EQ(loc.text("PLAY"), "Play");
+  EXPECT_FALSE(loc.loadFile(dir / "b_folder.csv"));
+}
+
+TEST(LocalizationFolder, TheCheckReadsEveryTableAndReportsEachProblem) {
+  test::TempDir dir;
+  test::TempDir::write(dir / "good.csv", "key,en,de\nPLAY,Play,Spielen\n");
+  test::TempDir::write(dir / "open.csv", "key,en\nOPEN,\"never closed\n");
+  test::TempDir::write(dir / "binary.csv", std::string("key,en\n\x89PNG\r\n\x1a\n\0\0\0", 17));
+  test::TempDir::write(dir / "latin1.csv", "key,en\nCAFE,caf\xe9\n");
+  test::TempDir::write(dir / "empty.csv", "");
+  test::TempDir::write(dir / "nolang.csv", "key\nPLAY\n");
+  std::filesystem::create_directories(dir / "folder.csv");
+  std::vector<std::string> problems;
+  EXPECT_EQ(checkLocalizationFolder(dir.path(), "localization/", problems), 6);
+  auto has = [&](const std::string& text) {
+    return std::any_of(problems.begin(), problems.end(), [&](const std::string& p) { return p.find(text) != std::string::npos; });
+  };
+  std::string all;
+  for (auto& p : problems) all += p + "\n";
+  EXPECT_TRUE(has("localization/open.csv: unterminated quoted field starting on line 2")) << all;
+  EXPECT_TRUE(has("localization/binary.csv: binary data")) << all;
+  EXPECT_TRUE(has("localization/latin1.csv: binary data (not UTF-8 text at byte 15)")) << all;
+  EXPECT_TRUE(has("localization/empty.csv: the table is empty")) << all;
+  EXPECT_TRUE(has("localization/nolang.csv: no language columns")) << all;
+  EXPECT_TRUE(has("localization/folder.csv: not a file")) << all;
+  EXPECT_FALSE(has("good.csv")) << all;
+  EXPECT_EQ(problems.size(), 6u) << all;
+
+  Localization loc;  // the game skips the unusable tables and keeps the good one
+  EXPECT_TRUE(loc.loadFolder(dir.path()));
+  EXPECT_EQ(loc.text("PLAY"), "Play");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <thread>
+#include <tuple>
 
 #include "TempDir.h"
 #include "engine/core/Log.h"
@@ -152,9 +154,15 @@ TEST(PreferencesStore, WritesAreVisibleToASecondConnectionAtOnce) {
   PreferencesStore writer;
   ASSERT_TRUE(writer.open(dir / "preferences.db"));
   writer.setInt("coins", 99);
-  PreferencesStore reader;  // another process would see the same
-  ASSERT_TRUE(reader.open(dir / "preferences.db"));
-  EXPECT_EQ(reader.getInt("coins"), 99);
+  // Another process reading the file (a second instance of the game reads it the same way).
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir / "preferences.db").c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT value FROM prefs WHERE key = 'coins'", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 99);
+  sqlite3_finalize(st);
+  sqlite3_close(reader);
 }
 
 // Builds a damaged file of each kind; the store must move it aside, keep the copy and start afresh.
@@ -256,6 +264,190 @@ TEST(PreferencesStore, WriteBeforeOpenIsKeptInMemory) {
   EXPECT_EQ(s.mode(), PreferencesStore::Mode::MemoryFallback);
   EXPECT_EQ(s.getInt("a"), 1);
 }
+
+}  // namespace
+}  // namespace dl
+
+namespace dl {
+namespace {
+namespace fs = std::filesystem;
+
+// A raw connection from "another process" (SQLite locks connections of one process against each other
+// like those of two).
+struct OtherWriter {
+  sqlite3* db = nullptr;
+  explicit OtherWriter(const fs::path& file) { sqlite3_open(file.c_str(), &db); }
+  ~OtherWriter() { sqlite3_close(db); }
+  bool exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  std::string value(const char* key) {
+    sqlite3_stmt* st = nullptr;
+    std::string out = "<none>";
+    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+    if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return out;
+  }
+};
+
+TEST(PreferencesStore, AWriteRefusedByALockIsKeptAndWrittenBackOnceTheFileAcceptsIt) {
+  test::TempDir dir;
+  fs::path file = dir / "preferences.db";
+  PreferencesStore s;
+  ASSERT_TRUE(s.open(file));
+  s.setInt("untouched", 7);
+  s.setInt("erased", 1);
+  {
+    OtherWriter other(file);
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));  // holds the write lock, as a backup tool might
+    s.setInt("highScore", 1200);
+    EXPECT_EQ(s.mode(), PreferencesStore::Mode::Retrying);
+    s.setString("name", "ADA");
+    s.erase("erased");
+    EXPECT_EQ(s.getInt("highScore"), 1200);  // the run goes on with the values in memory
+    EXPECT_EQ(s.getInt("untouched"), 7);
+    EXPECT_EQ(s.unsavedCount(), 3u);
+    EXPECT_FALSE(s.flush(200)) << "the lock is still held";
+    EXPECT_TRUE(s.savesFailed());
+    ASSERT_TRUE(other.exec("COMMIT"));
+  }
+  EXPECT_TRUE(s.flush(0));
+  EXPECT_EQ(s.mode(), PreferencesStore::Mode::File);
+  EXPECT_EQ(s.unsavedCount(), 0u);
+  s.setInt("later", 3);  // straight to the file again
+  OtherWriter check(file);
+  EXPECT_EQ(check.value("highScore"), "1200");
+  EXPECT_EQ(check.value("name"), "ADA");
+  EXPECT_EQ(check.value("untouched"), "7");
+  EXPECT_EQ(check.value("erased"), "<none>");
+  EXPECT_EQ(check.value("later"), "3");
+}
+
+TEST(PreferencesStore, LaterWritesRetryTheFileAndCloseReportsWhatItCouldNotSave) {
+  test::TempDir dir;
+  fs::path file = dir / "preferences.db";
+  {
+    PreferencesStore s;
+    ASSERT_TRUE(s.open(file));
+    OtherWriter other(file);
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+    s.setInt("coins", 1);
+    ASSERT_EQ(s.mode(), PreferencesStore::Mode::Retrying);
+    ASSERT_TRUE(other.exec("COMMIT"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));  // the next retry is due
+    s.setInt("coins", 2);  // this write finds the file free and takes the earlier one with it
+    EXPECT_EQ(s.mode(), PreferencesStore::Mode::File);
+    EXPECT_EQ(other.value("coins"), "2");
+  }
+  PreferencesStore s;
+  ASSERT_TRUE(s.open(file));
+  OtherWriter other(file);
+  ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+  s.setInt("coins", 3);
+  int errors = log::tally().errors;
+  EXPECT_FALSE(s.close()) << "the lock outlived the run: the write is reported lost";
+  EXPECT_GT(log::tally().errors, errors);
+  EXPECT_NE(log::tally().lastErrors.back().find("could not be written"), std::string::npos);
+  other.exec("COMMIT");
+  EXPECT_EQ(other.value("coins"), "2");
+}
+
+TEST(PreferencesStore, ASecondInstanceReadsTheSavesButKeepsItsChangesInMemory) {
+  test::TempDir dir;
+  fs::path file = dir / "preferences.db";
+  PreferencesStore first;
+  ASSERT_TRUE(first.open(file));
+  first.setInt("Bits", 1085);
+  int errors = log::tally().errors;
+  PreferencesStore second;
+  EXPECT_FALSE(second.open(file));
+  EXPECT_TRUE(second.heldByAnotherInstance());
+  EXPECT_EQ(second.mode(), PreferencesStore::Mode::MemoryFallback);
+  EXPECT_GT(log::tally().errors, errors);
+  EXPECT_NE(log::tally().lastErrors.back().find("another running instance"), std::string::npos);
+  EXPECT_EQ(second.getInt("Bits"), 1085);
+  second.setInt("Bits", 5);  // never reaches the file
+  first.setInt("Bits", 1100);
+  EXPECT_EQ(first.getInt("Bits"), 1100);
+  EXPECT_FALSE(second.close());
+  first.close();
+  PreferencesStore third;  // the folder is free again once the first is gone
+  ASSERT_TRUE(third.open(file));
+  EXPECT_FALSE(third.heldByAnotherInstance());
+  EXPECT_EQ(third.getInt("Bits"), 1100);
+}
+
+// A file with 303 entries, one page of it overwritten: the store moves it aside and keeps every entry
+// that still reads.
+struct PageDamage {
+  const char* name;
+  const char* btree;      // which b-tree's page is broken
+  const char* pageType;   // "leaf" or "internal"
+  bool losesItsRows;      // the rows on a broken table leaf are gone; an index page loses nothing
+};
+
+class PreferencesSalvage : public ::testing::TestWithParam<PageDamage> {};
+
+TEST_P(PreferencesSalvage, KeepsEveryRowThatStillReads) {
+  test::TempDir dir;
+  fs::path file = dir / "preferences.db";
+  constexpr int kRows = 303;
+  {
+    PreferencesStore s;
+    ASSERT_TRUE(s.open(file));
+    for (int i = 0; i < kRows; ++i) {
+      std::string key = "key" + std::to_string(i);
+      if (i % 3 == 0) s.setInt(key, i);
+      else if (i % 3 == 1) s.setFloat(key, float(i) + 0.5f);
+      else s.setString(key, std::string(150, char('a' + i % 26)));
+    }
+  }
+  int page = 0, cells = 0;
+  {
+    OtherWriter raw(file);
+    sqlite3_stmt* st = nullptr;
+    std::string sql = std::string("SELECT pageno, ncell FROM dbstat WHERE name = '") + GetParam().btree + "' AND pagetype = '" +
+                      GetParam().pageType + "' ORDER BY pageno";
+    ASSERT_EQ(sqlite3_prepare_v2(raw.db, sql.c_str(), -1, &st, nullptr), SQLITE_OK);
+    std::vector<std::pair<int, int>> pages;
+    while (sqlite3_step(st) == SQLITE_ROW) pages.push_back({sqlite3_column_int(st, 0), sqlite3_column_int(st, 1)});
+    sqlite3_finalize(st);
+    if (pages.empty()) GTEST_SKIP() << "no such page in this file";
+    std::tie(page, cells) = pages[pages.size() / 2];
+  }
+  std::string bytes = readAll(file);
+  for (size_t i = size_t(page - 1) * 4096; i < size_t(page) * 4096 && i < bytes.size(); ++i) bytes[i] = char(0xA5 ^ (i & 0x3f));
+  test::TempDir::write(file, bytes);
+
+  PreferencesStore s;
+  ASSERT_TRUE(s.open(file));
+  ASSERT_FALSE(s.movedAsidePath().empty()) << "the damage was noticed";
+  int kept = 0;
+  for (int i = 0; i < kRows; ++i) {
+    std::string key = "key" + std::to_string(i);
+    if (!s.hasKey(key)) continue;
+    ++kept;
+    SCOPED_TRACE(key);
+    if (i % 3 == 0) EXPECT_EQ(s.getInt(key, -1), i);
+    else if (i % 3 == 1) EXPECT_FLOAT_EQ(s.getFloat(key, -1), float(i) + 0.5f);
+    else EXPECT_EQ(s.getString(key), std::string(150, char('a' + i % 26)));
+  }
+  if (!GetParam().losesItsRows) {
+    EXPECT_EQ(kept, kRows);
+  } else if (std::string(GetParam().pageType) == "leaf") {
+    EXPECT_EQ(kept, kRows - cells);  // that page's rows, no more
+  }
+  std::string expected = "with the " + std::to_string(kept) + " entries that still read (" +
+                         std::to_string(kRows - kept) + " lost)";
+  EXPECT_NE(log::tally().lastErrors.back().find(expected), std::string::npos) << log::tally().lastErrors.back();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PreferencesSalvage,
+                         ::testing::Values(PageDamage{"indexLeaf", "sqlite_autoindex_prefs_1", "leaf", false},
+                                           PageDamage{"indexInterior", "sqlite_autoindex_prefs_1", "internal", false},
+                                           PageDamage{"tableLeaf", "prefs", "leaf", true},
+                                           PageDamage{"tableInterior", "prefs", "internal", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dl

@@ -1,5 +1,10 @@
 // Persisted values: the store is written at once, reads fall back to the default, LatestValue re-reads.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <limits>
 
 #include "engine/data/AssetDatabase.h"
 #include "engine/platform/PreferencesStore.h"
@@ -85,6 +90,54 @@ TEST_F(PersistedValues, AddMinusOneOnZeroStoresMinusOne) {
   i.ID = "points";
   i.Add(-1);
   EXPECT_EQ(store.getInt("points", 0), -1);
+}
+
+TEST_F(PersistedValues, AddSaturatesAtTheIntRange) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  struct Case { int start; int amount; int stored; } cases[] = {
+      {2147483640, 40, kMax},  // a full wallet stays full instead of wrapping negative
+      {kMax, 1, kMax},
+      {kMax, kMax, kMax},
+      {kMin + 3, -10, kMin},
+      {kMax, -1, kMax - 1},
+      {0, -1, -1},  // below zero is not clamped
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.amount));
+    PlayerPrefIntVariable wallet;
+    wallet.ID = "wallet";
+    wallet.SetValue(c.start);
+    wallet.Add(c.amount);
+    EXPECT_EQ(wallet.value, c.stored);
+    EXPECT_EQ(store.getInt("wallet", 0), c.stored);
+  }
+}
+
+TEST(PersistedValuesOnSqlite, AStoredValueAboveTheIntRangeReadsClampedAndAddsWithoutOverflow) {
+  auto file = std::filesystem::temp_directory_path() / ("dl-wallet-" + std::to_string(::getpid()) + ".db");
+  std::filesystem::remove(file);
+  {
+    PreferencesStore s;
+    ASSERT_TRUE(s.open(file));
+    s.setInt("Bits", 1);
+  }
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw, "UPDATE prefs SET value = 3000000000 WHERE key = 'Bits'", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(raw);
+  {
+    PreferencesStore s;
+    ASSERT_TRUE(s.open(file));
+    PreferencesStorePrefs adapter(s);
+    setPrefs(&adapter);
+    PlayerPrefIntVariable bits;
+    bits.ID = "Bits";
+    EXPECT_EQ(bits.LatestValue(), std::numeric_limits<int>::max());
+    bits.Add(40);
+    setPrefs(nullptr);
+    EXPECT_EQ(s.getInt("Bits"), std::numeric_limits<int>::max());
+  }
+  for (const char* suffix : {"", "-wal", "-shm", ".lock"}) std::filesystem::remove(file.string() + suffix);
 }
 
 TEST_F(PersistedValues, TwoAssetsWithOneKeyStayStaleUntilReRead) {
