@@ -1,0 +1,81 @@
+// Counts a content author can make absurd: a level-flow step spawning 2147483647 enemies used to hang
+// the first frame of the round (495 MB and growing); an emitter of 2147483647 particles asked for 48 GB.
+// Such fields have documented ranges: the check reports a value outside and the loader keeps the default.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "engine/core/Scene.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/ContentChecker.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/render/ParticleEmitter.h"
+#include "game/Objects/WaveSystem/Steps.h"
+#include "tests/SourceTree.h"
+
+namespace dl::test {
+namespace {
+namespace fs = std::filesystem;
+
+void replaceFirst(const fs::path& file, const std::string& from, const std::string& to) {
+  std::ifstream in(file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  auto at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << file << " has no " << from;
+  text.replace(at, from.size(), to);
+  std::ofstream(file) << text;
+}
+
+TEST(HostileCounts, HugeSpawnAndParticleCountsAreReportedAndKeepTheirDefaults) {
+  fs::path root = fs::temp_directory_path() / ("dl-hostile-counts-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::copy(contentDir(), root, fs::copy_options::recursive);
+  replaceFirst(root / "assets/waves/World1LevelFlow.json", R"("numberToSpawn": 1})", R"("numberToSpawn": 2147483647})");
+  replaceFirst(root / "templates/round/RoundCrashEffect.json", R"("maxParticles": 40)", R"("maxParticles": 2147483647)");
+
+  std::vector<std::string> errors;
+  EXPECT_EQ(checkContent(root, &errors), 2);
+  std::string all;
+  for (auto& e : errors) all += e + "\n";
+  EXPECT_NE(all.find("assets/waves/World1LevelFlow.json: /0/numberToSpawn: out of its range 0 to 1000: number 2147483647"),
+            std::string::npos) << all;
+  EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
+    return e.rfind("templates/round/RoundCrashEffect.json: ", 0) == 0 &&
+           e.find("/maxParticles: out of its range 0 to 10000: number 2147483647") != std::string::npos;
+  })) << all;
+
+  // The one document alone (its references to other assets stay unknown): loading every shipped asset
+  // here would leave the game's single-instance assets pointing into this database.
+  AssetDatabase db;
+  AssetDatabase* previousDb = AssetDatabase::setInstance(&db);
+  std::ifstream flow(root / "assets/waves/World1LevelFlow.json");
+  std::stringstream flowText;
+  flowText << flow.rdbuf();
+  db.loadDocument("assets/waves/World1LevelFlow.json", flowText.str());
+  auto* step = dynamic_cast<FullSpawnStep*>(db.find("World1LevelFlow_W1_S1"));
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(step->numberToSpawn, 1);  // the default, not two billion
+
+  SceneLoader loader;
+  SceneLoader* previousLoader = SceneLoader::setInstance(&loader);
+  loader.setContentRoot(root);
+  Scene scratch("counts", -1);
+  Entity* effect = loader.buildTemplate("RoundCrashEffect", scratch, nullptr);
+  ASSERT_NE(effect, nullptr);
+  std::vector<ParticleEmitter*> emitters;
+  effect->getComponentsInChildren<ParticleEmitter>(emitters, true);
+  ASSERT_FALSE(emitters.empty());
+  EXPECT_EQ(emitters[0]->maxParticles, ParticleEmitter().maxParticles);
+  SceneLoader::setInstance(previousLoader);
+  AssetDatabase::setInstance(previousDb);
+  fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace dl::test
