@@ -136,7 +136,8 @@ PreferencesStore::PreferencesStore() = default;
 PreferencesStore::~PreferencesStore() { close(); }
 
 bool PreferencesStore::close() {
-  bool saved = mode_ == Mode::Closed || flush();
+  // A flush that already gave up at exit is not waited for twice.
+  bool saved = mode_ == Mode::Closed || flush(savesFailed_ ? 0 : kExitWaitMs);
   finalizeStatements();
   if (db_) sqlite3_close_v2(db_);
   if (file_) sqlite3_close_v2(file_);
@@ -161,6 +162,8 @@ bool PreferencesStore::flush(int waitMs) {
   size_t n = unsavedCount();
   if (n == 0) return true;
   savesFailed_ = true;
+  if (n == reportedUnsaved_) return false;
+  reportedUnsaved_ = n;
   log::error("Preferences: {} saved value(s) of this run could not be written to \"{}\"{}; they are lost when it ends", n,
              path_.string(), otherInstance_ ? " (another instance holds it)" : "");
   return false;
@@ -280,6 +283,7 @@ bool PreferencesStore::open(const fs::path& path) {
   movedAside_.clear();
   otherInstance_ = false;
   savesFailed_ = false;
+  reportedUnsaved_ = 0;
 
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);

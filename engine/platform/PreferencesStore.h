@@ -127,6 +127,7 @@ class PreferencesStore {
   int lockFd_ = -1;
   bool otherInstance_ = false;
   bool savesFailed_ = false;
+  size_t reportedUnsaved_ = 0;
   // Retrying and MemoryFallback: keys written since the file stopped taking writes, and whether
   // everything was erased; MemoryFallback never writes them back.
   std::set<std::string, std::less<>> pending_;
