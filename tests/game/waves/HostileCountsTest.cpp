@@ -9,6 +9,8 @@
 #include <sstream>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Scene.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ContentChecker.h"
@@ -36,14 +38,23 @@ TEST(HostileCounts, HugeSpawnAndParticleCountsAreReportedAndKeepTheirDefaults) {
   fs::path root = fs::temp_directory_path() / ("dl-hostile-counts-" + std::to_string(getpid()));
   fs::remove_all(root);
   fs::copy(contentDir(), root, fs::copy_options::recursive);
-  replaceFirst(root / "assets/waves/World1LevelFlow.json", R"("numberToSpawn": 1})", R"("numberToSpawn": 2147483647})");
+  // The first spawning step of world 1's flow, whichever it is.
+  fs::path flowFile = root / "assets/waves/World1LevelFlow.json";
+  nlohmann::json flowDoc = nlohmann::json::parse(std::ifstream(flowFile));
+  size_t stepIndex = 0;
+  while (stepIndex < flowDoc.size() && !flowDoc[stepIndex].contains("numberToSpawn")) ++stepIndex;
+  ASSERT_LT(stepIndex, flowDoc.size());
+  flowDoc[stepIndex]["numberToSpawn"] = 2147483647;
+  const std::string stepName = flowDoc[stepIndex]["name"].get<std::string>();
+  std::ofstream(flowFile) << flowDoc.dump(1);
   replaceFirst(root / "templates/round/RoundCrashEffect.json", R"("maxParticles": 40)", R"("maxParticles": 2147483647)");
 
   std::vector<std::string> errors;
   EXPECT_EQ(checkContent(root, &errors), 2);
   std::string all;
   for (auto& e : errors) all += e + "\n";
-  EXPECT_NE(all.find("assets/waves/World1LevelFlow.json: /0/numberToSpawn: out of its range 0 to 1000: number 2147483647"),
+  EXPECT_NE(all.find("assets/waves/World1LevelFlow.json: /" + std::to_string(stepIndex) +
+                     "/numberToSpawn: out of its range 0 to 1000: number 2147483647"),
             std::string::npos) << all;
   EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
     return e.rfind("templates/round/RoundCrashEffect.json: ", 0) == 0 &&
@@ -54,13 +65,10 @@ TEST(HostileCounts, HugeSpawnAndParticleCountsAreReportedAndKeepTheirDefaults) {
   // here would leave the game's single-instance assets pointing into this database.
   AssetDatabase db;
   AssetDatabase* previousDb = AssetDatabase::setInstance(&db);
-  std::ifstream flow(root / "assets/waves/World1LevelFlow.json");
-  std::stringstream flowText;
-  flowText << flow.rdbuf();
-  db.loadDocument("assets/waves/World1LevelFlow.json", flowText.str());
-  auto* step = dynamic_cast<FullSpawnStep*>(db.find("World1LevelFlow_W1_S1"));
+  db.loadDocument("assets/waves/World1LevelFlow.json", flowDoc.dump());
+  auto* step = dynamic_cast<FullSpawnStep*>(db.find(stepName));
   ASSERT_NE(step, nullptr);
-  EXPECT_EQ(step->numberToSpawn, 1);  // the default, not two billion
+  EXPECT_EQ(step->numberToSpawn, FullSpawnStep().numberToSpawn);  // the default, not two billion
 
   SceneLoader loader;
   SceneLoader* previousLoader = SceneLoader::setInstance(&loader);
