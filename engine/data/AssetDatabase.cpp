@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/JsonText.h"
+#include "engine/data/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/data/TypeRegistry.h"

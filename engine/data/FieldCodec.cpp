@@ -1,7 +1,7 @@
 #include "engine/data/FieldCodec.h"
 
 #include <nlohmann/json.hpp>
-#include "engine/core/JsonText.h"
+#include "engine/data/JsonText.h"
 
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"

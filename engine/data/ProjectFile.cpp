@@ -1,6 +1,6 @@
 #include "engine/data/ProjectFile.h"
 
-#include "engine/core/JsonText.h"
+#include "engine/data/JsonText.h"
 
 #include <nlohmann/json.hpp>
 

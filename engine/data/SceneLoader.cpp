@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
-#include "engine/core/JsonText.h"
+#include "engine/data/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TypeRegistry.h"

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/JsonText.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/UiHitTester.h"
@@ -119,9 +119,16 @@ bool ScriptedInput::loadText(std::string_view text, std::string_view sourceName)
   clear();
   const std::string source(sourceName);
   json doc;
-  std::string why;
-  if (!parseJson(text, doc, why)) {
-    errors_.push_back(source + ": " + why);
+  if (size_t at = jsonTooDeepAt(text); at != std::string_view::npos) {
+    errors_.push_back(source + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels (at byte " +
+                      std::to_string(at) + ")");
+    log::error("{}", errors_.back());
+    return false;
+  }
+  try {
+    doc = json::parse(text);
+  } catch (const json::exception& ex) {
+    errors_.push_back(source + ": not valid JSON: " + ex.what());
     log::error("{}", errors_.back());
     return false;
   }

@@ -1,44 +1,12 @@
-#include "engine/core/JsonText.h"
+#include "engine/data/JsonText.h"
 
-#include <fmt/format.h>
+#include "engine/core/Log.h"
 
 namespace dl {
 
-namespace {
-// The byte offset where nesting first goes past `limit`, or npos.
-size_t tooDeepAt(std::string_view text, int limit, int* deepest) {
-  int depth = 0, maxDepth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-      continue;
-    }
-    if (c == '"') inString = true;
-    else if (c == '[' || c == '{') {
-      if (++depth > maxDepth) maxDepth = depth;
-      if (depth > limit) {
-        if (deepest) *deepest = maxDepth;
-        return i;
-      }
-    } else if ((c == ']' || c == '}') && depth > 0) --depth;
-  }
-  if (deepest) *deepest = maxDepth;
-  return std::string_view::npos;
-}
-}  // namespace
-
-int jsonNestingDepth(std::string_view text, int limit) {
-  int deepest = 0;
-  tooDeepAt(text, limit, &deepest);
-  return deepest;
-}
-
 bool parseJson(std::string_view text, nlohmann::json& out, std::string& error) {
   out = nullptr;
-  if (size_t at = tooDeepAt(text, kMaxJsonDepth, nullptr); at != std::string_view::npos) {
+  if (size_t at = jsonTooDeepAt(text); at != std::string_view::npos) {
     error = fmt::format("nested deeper than {} levels (at byte {})", kMaxJsonDepth, at);
     return false;
   }
