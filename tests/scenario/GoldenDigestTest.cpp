@@ -13,9 +13,10 @@ struct World {
   const char* digest;
 };
 constexpr World kGolden[] = {
-    {1, "04c62c60f3a29917"},
-    {2, "dd1a7692efd01151"},
-    {3, "76947221f429f8a9"},
+    {1, "07e8f70a89e1d7c2"},
+    {2, "5414078d6b8ce3a8"},
+    {3, "a687c780aab8ba9c"},
+    {4, "4495a54427b671b9"},  // the split boss
 };
 
 TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {
