@@ -678,6 +678,7 @@ std::vector<PreferencesStore::SalvagedRow> PreferencesStore::salvage(const fs::p
 }
 
 size_t PreferencesStore::restore(const std::vector<SalvagedRow>& rows) {
+  if (cache_) cache_->answers.clear();  // the rows go in behind write()
   if (rows.empty() || !set_) return 0;
   runStatement(db_, "BEGIN");
   size_t kept = 0;
