@@ -73,8 +73,9 @@ TEST_F(DebugOptions, OnlyDevelopmentAndStagingBuildsReachTheLogViewerAndThePanel
     staging->thingsToTurnOn.emplace_back(label);
     DebugOptionsController* d = options();
     for (Entity* e : {viewer, &staging->entity(), &d->entity(), label}) engine_->place(*e);
+    Handle<Entity> viewerAlive(viewer);
     frame();
-    EXPECT_EQ(Handle<Entity>(viewer).get() != nullptr, c.logViewer) << c.build;
+    EXPECT_EQ(viewerAlive.get() != nullptr, c.logViewer) << c.build;
     EXPECT_EQ(render_->debugOverlay().panelCount() - before, size_t(c.logViewer) + size_t(c.panel)) << c.build;
     EXPECT_EQ(label->activeSelf(), c.stagingLabel) << c.build;
     engine_.reset();
