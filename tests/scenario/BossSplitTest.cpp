@@ -45,9 +45,15 @@ TEST_F(SplitBossLevel, SplitsOneTwoFourEightAndIsBeatenOnceOnTheEighthLastKill) 
   const int before = defeats();
   ASSERT_EQ(pieces(0).size(), 1u);
   const float firstScale = pieces(0)[0]->entity().localScale().x;
+  // Each generation is lined up across the arena before it is struck, so that every split has room
+  // for both children (a crowded split may place fewer: that is tested below).
   for (int depth = 0; depth < 3; ++depth) {
     auto generation = pieces(depth);
     ASSERT_EQ(generation.size(), size_t(1) << depth) << "depth " << depth;
+    const float gap = 9.0f / float(generation.size());
+    for (size_t i = 0; i < generation.size(); ++i)
+      generation[i]->entity().setPosition({-4.5f + gap * (float(i) + 0.5f), 0, 0});
+    frames(1);
     for (auto* p : generation) strike(p);
     EXPECT_EQ(pieces(depth + 1).size(), size_t(2) << depth) << "depth " << depth + 1;
   }

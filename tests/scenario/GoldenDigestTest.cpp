@@ -13,10 +13,11 @@ struct World {
   const char* digest;
 };
 constexpr World kGolden[] = {
-    {1, "07e8f70a89e1d7c2"},
-    {2, "5414078d6b8ce3a8"},
-    {3, "a687c780aab8ba9c"},
-    {4, "4495a54427b671b9"},  // the split boss
+    {1, "3c5c68bc7542903a"},
+    {2, "0c790855b7939cde"},
+    {3, "5fe4899234568aea"},
+    {4, "0ef618ebade24189"},  // the split boss
+    {5, "331c17d3eb4f627e"},  // the snake boss
 };
 
 TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {
