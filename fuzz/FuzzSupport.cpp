@@ -57,19 +57,20 @@ void writeSeed(const std::string& name, const std::vector<uint8_t>& bytes) {
 }
 
 fs::path scratchDir() {
-  static fs::path dir = [] {
+  // Never destroyed: the exit handler that removes the folder runs after static destructors.
+  static const fs::path* dir = [] {
     std::error_code ec;
     fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    fs::path d = base / ("dl-fuzz-" + std::to_string(getpid()));
-    fs::remove_all(d, ec);
-    fs::create_directories(d, ec);
+    auto* d = new fs::path(base / ("dl-fuzz-" + std::to_string(getpid())));
+    fs::remove_all(*d, ec);
+    fs::create_directories(*d, ec);
     std::atexit([] {
       std::error_code e;
-      fs::remove_all(scratchDir(), e);
+      fs::remove_all(*dir, e);
     });
     return d;
   }();
-  return dir;
+  return *dir;
 }
 
 }  // namespace dl::fuzz

@@ -36,7 +36,7 @@ std::optional<std::vector<int16_t>> toCanonical(const Uint8* buf, Uint32 len, SD
     outBytes = size_t(cvt.len_cvt);
   }
   std::vector<int16_t> out(outBytes / 4 * 2);
-  std::memcpy(out.data(), work.data(), out.size() * 2);
+  if (!out.empty()) std::memcpy(out.data(), work.data(), out.size() * 2);  // less than one frame: no samples
   return out;
 }
 

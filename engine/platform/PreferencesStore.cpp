@@ -236,7 +236,10 @@ PreferencesStore::OpenResult PreferencesStore::tryOpenFile(const fs::path& path,
 
   // SQLite reads nothing until asked; the check is the first read, so "not a database" shows here.
   std::string answer;
-  rc = runStatement(db_, "PRAGMA quick_check", &answer);
+  // The full check, not quick_check: a key index that disagrees with its table passes quick_check, and
+  // every lookup through it would then read "no entry" (a wallet read as 0 and saved over). A saved
+  // game is a few hundred rows; the check takes milliseconds.
+  rc = runStatement(db_, "PRAGMA integrity_check", &answer);
   if (isDamageCode(rc)) {
     why = sqlite3_errstr(rc);
     return OpenResult::Damaged;
@@ -634,13 +637,14 @@ std::vector<PreferencesStore::SalvagedRow> PreferencesStore::salvage(const fs::p
     return out;
   }
   std::set<std::string, std::less<>> seen;  // rows of the wrong shape count as lost
+  std::set<int64_t> rows;  // a row met again through a damaged index keeps the key its table gave it
   // Several routes through the b-trees (the table both ways, the key index both ways): one broken page
   // then loses only the rows it held.
   const char* routes[] = {
-      "SELECT key, kind, value FROM prefs",
-      "SELECT key, kind, value FROM prefs ORDER BY rowid DESC",
-      "SELECT key, kind, value FROM prefs INDEXED BY sqlite_autoindex_prefs_1 ORDER BY key",
-      "SELECT key, kind, value FROM prefs INDEXED BY sqlite_autoindex_prefs_1 ORDER BY key DESC",
+      "SELECT key, kind, value, rowid FROM prefs",
+      "SELECT key, kind, value, rowid FROM prefs ORDER BY rowid DESC",
+      "SELECT key, kind, value, rowid FROM prefs INDEXED BY sqlite_autoindex_prefs_1 ORDER BY key",
+      "SELECT key, kind, value, rowid FROM prefs INDEXED BY sqlite_autoindex_prefs_1 ORDER BY key DESC",
   };
   for (const char* sql : routes) {
     sqlite3_stmt* st = nullptr;
@@ -649,7 +653,7 @@ std::vector<PreferencesStore::SalvagedRow> PreferencesStore::salvage(const fs::p
       continue;
     }
     while (sqlite3_step(st) == SQLITE_ROW) {
-      if (sqlite3_column_type(st, 0) != SQLITE_TEXT) continue;
+      if (sqlite3_column_type(st, 0) != SQLITE_TEXT || !rows.insert(sqlite3_column_int64(st, 3)).second) continue;
       std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), size_t(sqlite3_column_bytes(st, 0)));
       if (seen.count(key)) continue;
       seen.insert(key);

@@ -53,7 +53,7 @@ class PreferencesStore {
   PreferencesStore& operator=(const PreferencesStore&) = delete;
 
   // Opens (creating folders and file as needed) the database at `path`. A damaged file (not a database,
-  // failing quick_check, or holding a different table layout) is renamed to
+  // failing integrity_check, or holding a different table layout) is renamed to
   // "<path>.damaged-<YYYYMMDD-HHMMSS>" with a logged error naming both paths, and a fresh store is
   // started. A file that cannot be opened or written (missing permissions, locked, unwritable folder) is
   // left untouched and the store runs in memory (MemoryFallback, keeping the values it could read).

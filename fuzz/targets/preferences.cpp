@@ -1,5 +1,6 @@
 // The preferences file as bytes: opened (damaged files are moved aside, rows salvaged), read, written,
 // closed and opened again.
+#include <cstdio>
 #include <fstream>
 
 #include "engine/platform/PreferencesStore.h"
@@ -55,7 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dl::PreferencesStore again;
   again.open(file);
   // Whatever the file held, what this run wrote is there after reopening.
-  if (again.isPersistent() && (again.getInt("Bits", -1) != (bits == 0 ? 1 : bits) || again.getString("fuzz") != "written"))
+  if (again.isPersistent() && (again.getInt("Bits", -1) != (bits == 0 ? 1 : bits) || again.getString("fuzz") != "written")) {
+    std::fprintf(stderr, "reopened store lost this run's writes: Bits %d (wrote %d), fuzz \"%s\"\n", again.getInt("Bits", -1),
+                 bits == 0 ? 1 : bits, again.getString("fuzz").c_str());
     __builtin_trap();
+  }
   return 0;
 }

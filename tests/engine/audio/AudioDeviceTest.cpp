@@ -93,7 +93,17 @@ TEST_F(AudioTest, WavHeadersAreCheckedAgainstTheFileSize) {
   oddFormat[22] = 0;  // no channels
   std::vector<uint8_t> adpcm = good;
   adpcm[20] = 2;
+  // One mono frame at 384 kHz: a valid file that converts to less than one output frame.
+  std::vector<uint8_t> oneFastFrame = encodeWav({0, 0});
+  oneFastFrame.resize(46);
+  put32(oneFastFrame, 4, 38);
+  oneFastFrame[22] = 1;                     // mono
+  put32(oneFastFrame, 24, 384000);          // Hz
+  put32(oneFastFrame, 28, 384000 * 2);      // bytes per second
+  oneFastFrame[32] = 2;                     // block of one frame
+  put32(oneFastFrame, 40, 2);               // data bytes
   struct Case { const char* name; std::vector<uint8_t> bytes; bool accepted; } cases[] = {
+      {"oneFastFrame", oneFastFrame, true},
       {"good", good, true},
       {"emptyData", emptyData, false},
       {"hugeClaim", hugeClaim, false},

@@ -442,6 +442,31 @@ TEST_P(PreferencesSalvage, KeepsEveryRowThatStillReads) {
   EXPECT_NE(log::tally().lastErrors.back().find(expected), std::string::npos) << log::tally().lastErrors.back();
 }
 
+// One key byte changed inside the key index: its b-tree stays well formed (quick_check passes), but a
+// lookup of that key finds nothing, so a wallet would read as 0 and be saved over (found by fuzzing).
+TEST(PreferencesStore, AKeyIndexThatDisagreesWithItsTableIsDamage) {
+  test::TempDir dir;
+  fs::path file = dir / "preferences.db";
+  {
+    PreferencesStore s;
+    ASSERT_TRUE(s.open(file));
+    for (int i = 0; i < 50; ++i) s.setInt("wallet" + std::to_string(i), 1000 + i);
+  }
+  std::string bytes = readAll(file);
+  size_t at = bytes.rfind("wallet42");  // the index's copy of the key follows the table's
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_NE(bytes.find("wallet42"), at) << "the key is in the table and in the index";
+  bytes[at + 6] = '9';  // "wallet92" in the index only; the page stays well formed
+  test::TempDir::write(file, bytes);
+
+  PreferencesStore s;
+  ASSERT_TRUE(s.open(file));
+  EXPECT_FALSE(s.movedAsidePath().empty());
+  EXPECT_EQ(s.getInt("wallet42", -1), 1042);
+  EXPECT_EQ(s.getInt("wallet7", -1), 1007);
+  EXPECT_FALSE(s.hasKey("wallet92")) << "the index's damaged copy of a key is not a key";
+}
+
 INSTANTIATE_TEST_SUITE_P(Pages, PreferencesSalvage,
                          ::testing::Values(PageDamage{"indexLeaf", "sqlite_autoindex_prefs_1", "leaf", false},
                                            PageDamage{"indexInterior", "sqlite_autoindex_prefs_1", "internal", false},
