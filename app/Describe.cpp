@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "app/Describe.h"
 
 #include <charconv>
@@ -138,7 +139,7 @@ struct Describer {
         continue;
       }
       if (v.is_string() && v.get_ref<const std::string&>().size() > 1 && v.get_ref<const std::string&>()[0] == '@') {
-        const Asset* a = AssetDatabase::instance().find(v.get<std::string>().substr(1));
+        const Asset* a = Engine::current().system<AssetDatabase>().find(v.get<std::string>().substr(1));
         if (a && a->reportCallCount() >= 0) channelsNamed.push_back(v.get<std::string>());
       }
       if (def && v == f->write(*def)) continue;
@@ -181,7 +182,7 @@ bool describeScene(const std::filesystem::path& content, const std::string& scen
     for (auto& e : pr.errors) log::error("{}", e);
     return false;
   }
-  auto& loader = SceneLoader::instance();
+  auto& loader = Engine::current().system<SceneLoader>();
   loader.setContentRoot(content);
   loader.setLayerNames(project.layers);
   if (!loader.hasScene(scene)) {
@@ -194,8 +195,8 @@ bool describeScene(const std::filesystem::path& content, const std::string& scen
     log::error("Cannot read {}", (content / file).string());
     return false;
   }
-  AssetDatabase::instance().clear();
-  AssetDatabase::instance().loadFolder(content / "assets", content);
+  Engine::current().system<AssetDatabase>().clear();
+  Engine::current().system<AssetDatabase>().loadFolder(content / "assets", content);
 
   Describer d{project, out, {}, {}, {}, {}};
   loader.onTemplateCopy = [&d](Entity& e, const std::string& name) { d.templates[&e].push_back(name); };
@@ -209,7 +210,7 @@ bool describeScene(const std::filesystem::path& content, const std::string& scen
   out << "Entities (tree; [template] = copied from; fields that differ from the type's defaults)\n";
   for (const Entity* root : scratch.roots()) d.entity(*root, 0);
   d.wiring();
-  AssetDatabase::instance().clear();
+  Engine::current().system<AssetDatabase>().clear();
   return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "tools/autoplay/Autoplayer.h"
 #include "tools/bench/ArenaBench.h"
 #include "tools/bench/StartupProbe.h"
@@ -30,6 +31,7 @@
 #include "engine/physics/components/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UiScreen.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Services.h"
 #include "engine/audio/AudioDevice.h"
@@ -93,27 +95,18 @@ std::optional<fs::path> findContent(const Options& o, const char* argv0) {
 }
 
 Game::Game(Options o) : opt_(std::move(o)) {}
-Game::~Game() {
-  engine_.reset();
-  AssetDatabase::instance().clear();
-  setAudioDevice(nullptr);
-  audio_.reset();
-  setLocalization(nullptr);
-  setPrefs(nullptr);
-  prefsAdapter_.reset();
-  setPreferences(nullptr);
-}
+Game::~Game() = default;  // the engine tears its scenes, modules and systems down in its own order
 
 int Game::run(const char* argv0) {
-  log::resetTally();  // the report counts this run's warnings and errors
+  engine_ = std::make_unique<Engine>();  // the report counts this run's warnings and errors: its own
   auto content = findContent(opt_, argv0);
   if (!content) return kExitFailed;
   content_ = *content;
   if (opt_.checkContent) {
     // Saved values read while checking come from a throw-away store: no player's game is opened.
     MemoryPrefs scratchPrefs;
-    setPrefs(&scratchPrefs);
-    struct Unset { ~Unset() { setPrefs(nullptr); } } unset;
+    setPrefs(Engine::current(), &scratchPrefs);
+    struct Unset { ~Unset() { setPrefs(Engine::current(), nullptr); } } unset;
     std::vector<std::string> errors;
     int n = checkContent(content_, &errors);
     n += checkArenaLayouts(content_, &errors);  // the round's own rule: spawn positions clear of the HUD
@@ -126,8 +119,8 @@ int Game::run(const char* argv0) {
   }
   if (!opt_.describeScene.empty()) {
     MemoryPrefs scratchPrefs;  // as for the check: saved values come from a throw-away store
-    setPrefs(&scratchPrefs);
-    struct Unset { ~Unset() { setPrefs(nullptr); } } unset;
+    setPrefs(Engine::current(), &scratchPrefs);
+    struct Unset { ~Unset() { setPrefs(Engine::current(), nullptr); } } unset;
     return describeScene(content_, opt_.describeScene, std::cout) ? kExitOk : kExitFailed;
   }
   if (!outputsWritable()) return kExitFailed;
@@ -184,37 +177,31 @@ bool Game::boot() {
     for (auto& e : pr.errors) log::error("{}", e);
     return false;
   }
-  auto& loader = SceneLoader::instance();
+  // The engine's systems, in the order Engine.h documents: randomness, the saved game, localization,
+  // text and audio come before any asset loads.
+  Engine& engine = *engine_;
+  engine.system<WallClock>();
+  engine.system<Random>().seed(opt_.hasSeed ? opt_.seed : entropySeed());
+  const fs::path dataDir = opt_.dataDir.empty() ? defaultDataDir(project_.saveFolder.empty() ? "dashline" : project_.saveFolder)
+                                                : fs::path(opt_.dataDir);
+  engine.system<PreferencesStore>().openDefault(dataDir);
+  localization(engine).loadFolder(content_ / "localization");
+  textResources(engine).setRoot(content_ / "text");
+  auto& loader = engine.system<SceneLoader>();
   loader.setContentRoot(content_);
   loader.setLayerNames(project_.layers);
   if (const char* env = std::getenv("DASHLINE_FONT"); env && *env) UiFont::setFontPath(env);
   else if (!project_.font.empty()) UiFont::setFontPath(fs::path(project_.font).is_absolute() ? project_.font : (content_ / project_.font).string());
-
-  // Saved game, seeded randomness, localization and audio come before any asset loads.
-  prefs_ = std::make_unique<PreferencesStore>();
-  const fs::path dataDir = opt_.dataDir.empty() ? defaultDataDir(project_.saveFolder.empty() ? "dashline" : project_.saveFolder)
-                                                : fs::path(opt_.dataDir);
-  prefs_->openDefault(dataDir);
-  setPreferences(prefs_.get());
-  prefsAdapter_ = std::make_unique<PreferencesStorePrefs>(*prefs_);
-  setPrefs(prefsAdapter_.get());
-  seedGlobal(opt_.hasSeed ? opt_.seed : entropySeed());
-  localization_ = std::make_unique<Localization>(prefs_.get());
-  localization_->loadFolder(content_ / "localization");
-  setLocalization(localization_.get());
-  textResources().setRoot(content_ / "text");
-  audio_ = std::make_unique<AudioDevice>();
-  audio_->open(opt_.headless);
+  auto& audio = engine.system<AudioDevice>();
+  audio.open(opt_.headless);
   fs::path clips = findClipFolder();
   if (clips.empty()) log::warn("Audio: no synthesized clips were found beside the executable (build the dl_audio_clips target); the game is silent");
-  audio_->setClipFolder(clips);
-  setAudioDevice(audio_.get());
+  audio.setClipFolder(clips);
 
-  engine_ = std::make_unique<Engine>();
   engine_->setSceneSource(&loader);
   engine_->setBuildList(project_.buildScenes);
   // Module order is the order of their stages within a frame. Service answers come first.
-  engine_->addModule<ServicesModule>(ServiceSettings::load(textResources(), dataDir));
+  engine_->addModule<ServicesModule>(ServiceSettings::load(textResources(engine), dataDir));
   InputModule::Config inputConfig;
   inputConfig.windowWidth = opt_.width;
   inputConfig.windowHeight = opt_.height;
@@ -247,10 +234,9 @@ bool Game::boot() {
 
   if (opt_.autoplay) autoplayer_ = &engine_->addModule<autoplay::Autoplayer>(opt_.hasSeed ? opt_.seed : 1);
 
-  AssetDatabase::instance().clear();  // a run owns every asset, from its own content
-  AssetDatabase::instance().loadFolder(content_ / "assets", content_);
+  engine.system<AssetDatabase>().loadFolder(content_ / "assets", content_);
   if (opt_.world > 0) {
-    if (auto* selected = AssetDatabase::instance().get<PlayerPrefIntVariable>("SelectedCreatureID"))
+    if (auto* selected = engine.system<AssetDatabase>().get<PlayerPrefIntVariable>("SelectedCreatureID"))
       selected->SetValue(opt_.world);
     else
       log::warn("--world: the content has no SelectedCreatureID value; the saved world stays");

@@ -43,11 +43,7 @@ class Game {
   Options opt_;
   std::filesystem::path content_;
   ProjectSettings project_;
-  std::unique_ptr<PreferencesStore> prefs_;
-  std::unique_ptr<PrefsAccess> prefsAdapter_;
-  std::unique_ptr<Localization> localization_;
-  std::unique_ptr<AudioDevice> audio_;
-  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Engine> engine_;  // made first: the log of the run counts into it
   long frame_ = 0;
   autoplay::Autoplayer* autoplayer_ = nullptr;  // owned by the engine (a module) with --autoplay
   Subscription resizeSub_;

@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "app/Report.h"
 
 #include <cstdio>
@@ -22,7 +23,7 @@ json buildReport(Engine& engine, long frames) {
   auto& reg = TypeRegistry::instance();
   json values = json::object();
   json channels = json::object();
-  for (auto& a : AssetDatabase::instance().all()) {
+  for (auto& a : Engine::current().system<AssetDatabase>().all()) {
     const TypeInfo* t = reg.typeOf(*a);
     if (!t) continue;
     if (const FieldInfo* f = reg.findField(*t, "value")) values[a->name()] = f->write(*a);
@@ -33,7 +34,7 @@ json buildReport(Engine& engine, long frames) {
   r["values"] = values;
   r["channels"] = channels;
 
-  if (AudioDevice* audio = audioDevice()) {
+  if (AudioDevice* audio = Engine::current().findSystem<AudioDevice>()) {
     json played = json::object();
     for (const auto& [clip, n] : audio->playCounts()) played[clip] = n;
     r["audio"] = {{"device", audio->isNull() ? "null" : "real"},

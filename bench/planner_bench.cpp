@@ -54,7 +54,7 @@ struct Arena {
   PlayerLineDragPathing* planner = nullptr;
 
   Arena() {
-    setPrefs(&prefsStore);
+    setPrefs(Engine::current(), &prefsStore);
     physics.setLayerNames({"Default", "TransparentFX", "IgnoreRaycast", "Wall", "Water", "UI", "Player", "Enemy"});
     stat->ID = "bench.stat";
     profile->staminaStat = profile->speedStat = profile->healthStat = stat.get();
@@ -63,7 +63,7 @@ struct Arena {
     baseStamina->value = 100;
     baseSpeed->value = 4;
   }
-  ~Arena() { setPrefs(nullptr); }
+  ~Arena() { setPrefs(Engine::current(), nullptr); }
 
   void wall(std::vector<Vec2> points, bool loop = false) {
     Entity* w = scene.createEntity("Wall");

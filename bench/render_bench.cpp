@@ -57,7 +57,7 @@ struct Scene {
       engine.place(*e);
     }
     // Label plates, as the UI pass would draw them.
-    uiPass = RenderPasses::instance().add(1000, [](Painter& p) {
+    uiPass = Engine::current().system<RenderPasses>().add(1000, [](Painter& p) {
       for (int i = 0; i < 50; ++i) {
         RectF r{10.0f + (i % 5) * 105, 20.0f + (i / 5) * 90, 96, 40};
         p.fillRoundedRect(r, 10, Color::rgb(0x1a2140, 0.85f));
@@ -65,7 +65,7 @@ struct Scene {
       }
     });
   }
-  ~Scene() { RenderPasses::instance().remove(uiPass); }
+  ~Scene() { Engine::current().system<RenderPasses>().remove(uiPass); }
 };
 
 void frame(benchmark::State& state, bool glow, bool draw) {

@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "fuzz/FuzzSupport.h"
 
 #include <unistd.h>
@@ -20,13 +21,19 @@ fs::path sourceContent() {
   return (d && *d ? fs::path(d) : fs::current_path()) / "content";
 }
 
+// The fuzzing process's game: one engine holding the shipped content for the whole run.
+static Engine& fuzzEngine() {
+  static Engine engine;
+  return engine;
+}
+
 void loadShippedContent() {
   static bool done = false;
   if (done) return;
   done = true;
   log::setQuiet(true);
   fs::path content = sourceContent();
-  auto& loader = SceneLoader::instance();
+  auto& loader = fuzzEngine().system<SceneLoader>();
   loader.setContentRoot(content);
   std::string text;
   nlohmann::json project;
@@ -38,7 +45,7 @@ void loadShippedContent() {
       if (l.is_string()) layers.push_back(l.get<std::string>());
     loader.setLayerNames(layers);
   }
-  AssetDatabase::instance().loadFolder(content / "assets", content);
+  fuzzEngine().system<AssetDatabase>().loadFolder(content / "assets", content);
 }
 
 std::string_view asText(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }

@@ -18,8 +18,6 @@ namespace dl {
 namespace fs = std::filesystem;
 
 namespace {
-AudioDevice* g_device = nullptr;
-
 // Converts any PCM layout SDL understands into our stereo 16-bit 44100 Hz samples.
 std::optional<std::vector<int16_t>> toCanonical(const Uint8* buf, Uint32 len, SDL_AudioFormat fmt, int channels, int rate) {
   if (!buf || len == 0) return std::vector<int16_t>{};
@@ -69,12 +67,9 @@ bool anyAudioOutput() {
 }
 }  // namespace
 
-AudioDevice* audioDevice() { return g_device; }
-void setAudioDevice(AudioDevice* device) { g_device = device; }
 
 AudioDevice::~AudioDevice() {
   close();
-  if (g_device == this) g_device = nullptr;
 }
 
 bool AudioDevice::open(bool headless) {

@@ -14,13 +14,17 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Systems.h"
 
 namespace dl {
 
 enum class AudioBus { Effects, Music };  // Music is scaled by "BackgroundVolume" as well as "Volume"
 
+// One per engine, made by the app's boot (engine.system<AudioDevice>()); engine.findSystem<AudioDevice>()
+// is nullptr in runs that never opened one (most tests).
 class AudioDevice {
  public:
+  static constexpr SystemSlot kSystemSlot = SystemSlot::Audio;
   using VoiceId = uint64_t;  // 0 = no voice
   static constexpr int kChannels = 32;  // channel 0 is the music slot
 
@@ -123,7 +127,5 @@ class AudioDevice {
 };
 
 // The process-wide device the application opened (null until set).
-AudioDevice* audioDevice();
-void setAudioDevice(AudioDevice* device);
 
 }  // namespace dl

@@ -10,7 +10,7 @@ class AudioModule : public EngineModule {
  public:
   void attach(Engine& engine) override {
     engine.addStage(Stage::Audio, "audio", [](Engine& e) {
-      if (auto* a = audioDevice()) a->update(e.time().unscaledDeltaTime);
+      if (auto* a = e.findSystem<AudioDevice>()) a->update(e.time().unscaledDeltaTime);
     });
   }
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Scene.h"
 
 namespace dl {
 
@@ -11,8 +12,8 @@ void Component::setEnabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;
   if (!entity_ || !entity_->inScene_ || !created_ || isDestroyed() || !entity_->activeInHierarchy()) return;
-  if (on) Engine::current().enableComponent(*this);
-  else Engine::current().disableComponent(*this);
+  if (on) engine().enableComponent(*this);
+  else engine().disableComponent(*this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -21,21 +22,25 @@ bool Component::isActiveAndEnabled() const {
 
 RoutineHandle Component::startRoutine(Routine routine) {
   if (!isActiveAndEnabled()) return RoutineHandle{};  // an inactive owner cannot run routines
-  return Engine::current().routines().start(std::move(routine), this);
+  return engine().routines().start(std::move(routine), this);
 }
-void Component::stopRoutine(const RoutineHandle& h) { Engine::current().routines().stop(h); }
-void Component::stopAllRoutines() { Engine::current().routines().stopOwnedBy(this); }
+void Component::stopRoutine(const RoutineHandle& h) { engine().routines().stop(h); }
+void Component::stopAllRoutines() { engine().routines().stopOwnedBy(this); }
 
-Engine& Component::engine() const { return Engine::current(); }
-const Time& Component::time() const { return Engine::current().time(); }
+Engine& Component::engine() const {
+  if (entity_ && entity_->scene_)
+    if (Engine* e = entity_->scene_->engine()) return *e;
+  return Engine::current();
+}
+const Time& Component::time() const { return engine().time(); }
 
-void Component::destroy() { Engine::current().destroy(*this); }
+void Component::destroy() { engine().destroy(*this); }
 
 void Component::setUpdating(bool on) {
   const uint8_t before = sleepHooks_;
   sleepHooks_ = on ? uint8_t(sleepHooks_ & ~kSkipUpdate) : uint8_t(sleepHooks_ | kSkipUpdate);
   if (sleepHooks_ != before && live_)
-    if (Engine* e = Engine::currentOrNull()) e->hooksChanged();
+    engine().hooksChanged();
 }
 
 }  // namespace dl

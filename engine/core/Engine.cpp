@@ -8,7 +8,13 @@
 
 namespace dl {
 namespace {
+// The one current-engine accessor's state, and the engines alive (to fall back to one of them when
+// the current one goes).
 Engine* g_current = nullptr;
+std::vector<Engine*>& liveEngines() {
+  static std::vector<Engine*> v;
+  return v;
+}
 
 void forSubtree(Entity& e, const std::function<void(Entity&)>& fn) {
   fn(e);
@@ -17,10 +23,14 @@ void forSubtree(Entity& e, const std::function<void(Entity&)>& fn) {
 }
 }  // namespace
 
-Engine::Engine() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+Engine::Engine() : tally_(std::make_unique<log::Tally>()), persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
   persistent_->loaded_ = true;
+  persistent_->engine_ = this;
+  liveEngines().push_back(this);
   g_current = this;
 }
+
+void Engine::makeCurrent() { g_current = this; }
 
 Engine::~Engine() {
   g_current = this;
@@ -33,8 +43,20 @@ Engine::~Engine() {
   routines_.clear();
   graveyard_.clear();
   graveyardScenes_.clear();
-  modules_.clear();
-  if (g_current == this) g_current = nullptr;
+  while (!modules_.empty()) modules_.pop_back();
+  for (auto& list : stages_) list.clear();
+  pendingStages_.clear();
+  // A system's teardown may ask for one below it (still there); one it makes again above it goes in
+  // the next sweep.
+  for (int sweep = 0; sweep < 4; ++sweep) {
+    bool any = false;
+    for (int i = kSystemSlotCount; i-- > 0;)
+      if (systems_[i]) { systems_[i].reset(); any = true; }
+    if (!any) break;
+  }
+  auto& live = liveEngines();
+  std::erase(live, this);
+  g_current = live.empty() ? nullptr : live.back();
 }
 
 Engine& Engine::current() {
@@ -390,6 +412,7 @@ void Engine::processSceneOps() {
 }
 
 bool Engine::loadSceneNow(const std::string& name, LoadMode mode) {
+  g_current = this;
   if (!source_ || !source_->hasScene(name)) {
     log::error("Scene '{}' does not exist in the content", name);
     return false;
@@ -402,6 +425,7 @@ bool Engine::buildScene(const std::string& name, LoadMode mode) {
     while (!scenes_.empty()) unloadNow(*scenes_.front());
   }
   auto scene = std::make_unique<Scene>(name, buildIndexOf(name));
+  scene->engine_ = this;
   Scene& ref = *scene;
   scenes_.push_back(std::move(scene));
   if (!source_->build(name, ref)) {
@@ -452,6 +476,7 @@ void Engine::unloadNow(Scene& s) {
 Scene& Engine::createScene(const std::string& name) {
   scenes_.push_back(std::make_unique<Scene>(name, buildIndexOf(name)));
   scenes_.back()->loaded_ = true;
+  scenes_.back()->engine_ = this;
   return *scenes_.back();
 }
 

@@ -17,9 +17,26 @@
 //  10. stage Render
 //  11. end-of-frame routines      (EndOfFrame)
 //  12. safe point: deferred destruction, then scene loads and unloads that were asked for
+//
+// Systems of a run (engine/core/Systems.h): the engine holds one of each in its slot, made at first
+// use (engine.system<T>(), a component's engine().system<T>()); the app's boot asks for them in this
+// order, so each exists before those that use it:
+//   clock -> random numbers -> preferences store -> localization -> text resources -> assets ->
+//   scene loader -> tweens -> audio device -> textures -> fonts -> render passes -> world renderers ->
+//   cameras -> particle seeds -> user interface -> hit testing -> overlay text -> the game's systems
+// Teardown (~Engine), one fixed order whatever order they were made in:
+//   1. every open scene, then the persistent one, with their entities' disable and destroy hooks
+//      (they may still use any system and module)
+//   2. the modules, in the reverse of the order they were added (their stages go with them)
+//   3. the systems, in the reverse of the list above: the game's first, the clock last
+//   4. the run's log tally
+// The current engine (Engine::current(), for code without an entity at hand) is the one most recently
+// made, run or loading a scene; when it is destroyed the one made before it (if still alive) is.
+//
 // Hooks are called in the order components were enabled. Components enabled during a frame take part
 // from the next frame; destroyed ones stop taking part at once. A hook (or stage) that throws is
 // logged with the entity's path (or the stage's name) and skipped: no exception leaves runFrame().
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,11 +48,15 @@
 
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Systems.h"
 #include "engine/core/Time.h"
 
 namespace dl {
 
 class Engine;
+namespace log {
+struct Tally;
+}
 
 // The slots of the frame order (above) that modules fill with their own stages.
 enum class Stage : uint8_t { Input, Ui, PhysicsStep, Tweens, Audio, Render };
@@ -61,6 +82,33 @@ class Engine {
 
   static Engine& current();
   static Engine* currentOrNull();
+  void makeCurrent();
+
+  // --- systems of the run (see above); made at first use
+  template <typename T> T& system() {
+    auto& box = systems_[static_cast<int>(T::kSystemSlot)];
+    if (!box) [[unlikely]] {
+      if constexpr (std::is_constructible_v<T, Engine&>) box = std::make_unique<detail::SystemBoxOf<T>>(*this);
+      else box = std::make_unique<detail::SystemBoxOf<T>>();
+    }
+    assert(*box->type == typeid(T) && "two system classes name the same slot");
+    return static_cast<detail::SystemBoxOf<T>&>(*box).value;
+  }
+  // The system if it was made, else nullptr.
+  template <typename T> T* findSystem() const {
+    auto& box = systems_[static_cast<int>(T::kSystemSlot)];
+    return box ? &static_cast<detail::SystemBoxOf<T>&>(*box).value : nullptr;
+  }
+  // Makes the system from `args` now (boot, for systems that need settings to be made); one made
+  // before in that slot goes first.
+  template <typename T, typename... A> T& emplaceSystem(A&&... args) {
+    auto& box = systems_[static_cast<int>(T::kSystemSlot)];
+    box.reset();
+    box = std::make_unique<detail::SystemBoxOf<T>>(std::forward<A>(args)...);
+    return static_cast<detail::SystemBoxOf<T>&>(*box).value;
+  }
+  // Warnings and errors logged while this engine was current (the report's "log" section).
+  log::Tally& logTally() { return *tally_; }
 
   // --- frame loop
   void runFrame(float unscaledDt);
@@ -189,6 +237,8 @@ class Engine {
   void markDestroyed(Entity& e);
   void flushPendingKeeps();
 
+  std::unique_ptr<log::Tally> tally_;
+  std::unique_ptr<detail::SystemBox> systems_[kSystemSlotCount];
   Time time_;
   double accumulator_ = 0;
   bool quit_ = false;

@@ -8,6 +8,12 @@
 
 namespace dl {
 
+Engine& Entity::engineRef() const {
+  if (scene_)
+    if (Engine* e = scene_->engine()) return *e;
+  return Engine::current();
+}
+
 bool Entity::activeInHierarchy() const {
   for (const Entity* e = this; e; e = e->parent_)
     if (!e->activeSelf_) return false;
@@ -21,8 +27,8 @@ void Entity::setActive(bool on) {
   bool was = activeInHierarchy();
   activeSelf_ = on;
   bool now = activeInHierarchy();
-  if (was && !now) Engine::current().deactivateTree(*this);
-  if (!was && now) Engine::current().activateTree(*this);
+  if (was && !now) engineRef().deactivateTree(*this);
+  if (!was && now) engineRef().activateTree(*this);
 }
 
 void Entity::setParent(Entity* parent, bool keepWorldPosition) {
@@ -49,8 +55,8 @@ void Entity::setParent(Entity* parent, bool keepWorldPosition) {
   ++version_;
   if (inScene_) {
     bool now = activeInHierarchy();
-    if (was && !now) Engine::current().deactivateTree(*this);
-    if (!was && now) Engine::current().activateTree(*this);
+    if (was && !now) engineRef().deactivateTree(*this);
+    if (!was && now) engineRef().activateTree(*this);
   }
 }
 
@@ -123,10 +129,10 @@ void Entity::attach(std::shared_ptr<Component> c) {
     Component& ref = *components_.back();
     ref.created_ = true;
     Engine::callHook(ref, &Component::onCreate, "onCreate");
-    if (ref.enabled_ && !ref.isDestroyed() && activeInHierarchy()) Engine::current().enableComponent(ref);
+    if (ref.enabled_ && !ref.isDestroyed() && activeInHierarchy()) engineRef().enableComponent(ref);
   }
 }
 
-void Entity::destroy() { Engine::current().destroy(*this); }
+void Entity::destroy() { engineRef().destroy(*this); }
 
 }  // namespace dl

@@ -33,6 +33,8 @@ class Entity : public Object {
   int layer() const { return layer_; }
   void setLayer(int l) { layer_ = l; }
   Scene* scene() const { return scene_; }
+  // The engine of the entity's scene (the current one for an entity of a scratch scene).
+  Engine& engineRef() const;
 
   // --- activity
   bool activeSelf() const { return activeSelf_; }

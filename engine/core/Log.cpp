@@ -1,14 +1,24 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/Engine.h"
+
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 namespace dl::log {
 namespace {
-Tally g_tally;
+// The log itself is process-wide: one console, and messages come before any engine exists (the
+// command line) and after the last one goes. Its tally belongs to the current engine's run; messages
+// outside any run are counted here.
+Tally g_outsideRuns;
 bool g_quiet = false;
 std::vector<std::pair<int, Listener>> g_listeners;
 int g_nextListener = 0;
+
+Tally& currentTally() {
+  Engine* e = Engine::currentOrNull();
+  return e ? e->logTally() : g_outsideRuns;
+}
 
 spdlog::logger& logger() {
   static std::shared_ptr<spdlog::logger> l = [] {
@@ -29,8 +39,18 @@ void remember(std::vector<std::string>& list, std::string_view m) {
 void write(Level level, std::string_view message) {
   switch (level) {
     case Level::Info: break;
-    case Level::Warning: ++g_tally.warnings; remember(g_tally.lastWarnings, message); break;
-    case Level::Error: ++g_tally.errors; remember(g_tally.lastErrors, message); break;
+    case Level::Warning: {
+      Tally& t = currentTally();
+      ++t.warnings;
+      remember(t.lastWarnings, message);
+      break;
+    }
+    case Level::Error: {
+      Tally& t = currentTally();
+      ++t.errors;
+      remember(t.lastErrors, message);
+      break;
+    }
   }
   if (!g_listeners.empty()) {
     auto listeners = g_listeners;  // a listener may remove itself
@@ -50,8 +70,8 @@ void removeListener(int id) {
   std::erase_if(g_listeners, [id](const auto& l) { return l.first == id; });
 }
 
-const Tally& tally() { return g_tally; }
-void resetTally() { g_tally = {}; }
+const Tally& tally() { return currentTally(); }
+void resetTally() { currentTally() = {}; }
 void setQuiet(bool quiet) { g_quiet = quiet; }
 
 }  // namespace dl::log

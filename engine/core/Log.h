@@ -26,6 +26,7 @@ struct Tally {
   std::vector<std::string> lastWarnings;  // newest last, at most 20
   std::vector<std::string> lastErrors;
 };
+// The current engine's run's tally (outside any run: the process's own).
 const Tally& tally();
 void resetTally();
 // Listeners hear every message (the in-game log viewer); called on the thread that logs.

@@ -22,6 +22,8 @@ class Scene {
   std::vector<Entity*> roots() const;
   const std::vector<std::shared_ptr<Entity>>& entities() const { return entities_; }
   Entity* find(const std::string& path) const;  // "Root/Child"
+  // The engine that opened the scene; nullptr for a scratch scene outside any engine (tools).
+  Engine* engine() const { return engine_; }
 
   // Creates a detached entity owned by this scene; it joins the lifecycle when Engine::place() is called.
   Entity* createEntity(const std::string& name, Entity* parent = nullptr);
@@ -32,6 +34,7 @@ class Scene {
   // Moves the ownership of `root` and its subtree into `to` (reparenting across scenes, keeping alive).
   static void adopt(Scene& to, Entity& root);
   std::string name_;
+  Engine* engine_ = nullptr;
   int buildIndex_ = -1;
   bool loaded_ = false;
   bool unloading_ = false;

@@ -15,21 +15,6 @@
 namespace dl {
 namespace fs = std::filesystem;
 
-namespace {
-AssetDatabase* g_dbOverride = nullptr;
-}
-
-AssetDatabase& AssetDatabase::instance() {
-  static AssetDatabase db;
-  return g_dbOverride ? *g_dbOverride : db;
-}
-
-AssetDatabase* AssetDatabase::setInstance(AssetDatabase* db) {
-  AssetDatabase* previous = g_dbOverride;
-  g_dbOverride = db;
-  return previous;
-}
-
 Asset* AssetDatabase::find(const std::string& name) const {
   auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : it->second.get();

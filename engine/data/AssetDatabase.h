@@ -1,5 +1,6 @@
 #pragma once
-// Every asset of content/assets, loaded once; one instance per name for the whole run.
+// Every asset of content/assets, loaded once; one instance per name for the whole run. One per engine
+// (engine.system<AssetDatabase>()).
 // A file holds one asset {"type": "FloatVariable", "name": "Stamina", ...fields}, a list of them,
 // or {"assets": [...]}. A missing "name" takes the file's name.
 #include <filesystem>
@@ -8,16 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Systems.h"
 #include "engine/data/Asset.h"
 
 namespace dl {
 
 class AssetDatabase {
  public:
-  static AssetDatabase& instance();
-  // Makes `db` the one instance() returns (nullptr: the built-in one again); returns the previous
-  // override. For tools that check content without touching the game's assets (checkContent).
-  static AssetDatabase* setInstance(AssetDatabase* db);
+  static constexpr SystemSlot kSystemSlot = SystemSlot::Assets;
 
   // Loads every .json under `folder`; returns the number of errors (each already logged, and also
   // appended to `errors` when given). Files are named relative to `contentRoot` in messages

@@ -1,4 +1,6 @@
 #include "engine/data/ContentChecker.h"
+
+#include "engine/core/Engine.h"
 #include "engine/data/TextFile.h"
 
 #include <algorithm>
@@ -73,19 +75,11 @@ int checkContent(const fs::path& contentRoot, std::vector<std::string>* errorsOu
     return 1;
   }
 
-  AssetDatabase db;
-  SceneLoader loader;
+  // An engine of its own: the check never touches the assets or scenes of a running game.
+  Engine checking;
+  AssetDatabase& db = checking.system<AssetDatabase>();
+  SceneLoader& loader = checking.system<SceneLoader>();
   loader.setContentRoot(contentRoot);
-  AssetDatabase* previousDb = AssetDatabase::setInstance(&db);
-  SceneLoader* previousLoader = SceneLoader::setInstance(&loader);
-  struct Restore {
-    AssetDatabase* db;
-    SceneLoader* loader;
-    ~Restore() {
-      AssetDatabase::setInstance(db);
-      SceneLoader::setInstance(loader);
-    }
-  } restore{previousDb, previousLoader};
 
   c.project(loader);
 

@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "engine/data/FieldCodec.h"
 
 #include <nlohmann/json.hpp>
@@ -25,7 +26,7 @@ bool readFloat(float& out, const json& j, LoadContext& ctx, const std::string& p
 
 Asset* findAsset(const LoadContext& ctx, const std::string& name) {
   std::string n = !name.empty() && name[0] == '@' ? name.substr(1) : name;
-  AssetDatabase* db = ctx.assets ? ctx.assets : &AssetDatabase::instance();
+  AssetDatabase* db = ctx.assets ? ctx.assets : &Engine::current().system<AssetDatabase>();
   return db->find(n);
 }
 
@@ -103,7 +104,8 @@ void FieldCodec<TemplateRef>::read(TemplateRef& out, const json& j, LoadContext&
   if (!j.is_string()) { ctx.error(path, "expected a template name, found " + detail::describe(j)); return; }
   std::string n = j.get<std::string>();
   if (!n.empty() && n[0] == '$') n = n.substr(1);
-  if (!n.empty() && !SceneLoader::instance().hasTemplate(n)) { ctx.error(path, "unknown template '" + n + "'"); return; }
+  SceneLoader& loader = ctx.scenes ? *ctx.scenes : Engine::current().system<SceneLoader>();
+  if (!n.empty() && !loader.hasTemplate(n)) { ctx.error(path, "unknown template '" + n + "'"); return; }
   out.name = n;
 }
 

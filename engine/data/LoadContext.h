@@ -9,12 +9,14 @@
 namespace dl {
 
 class AssetDatabase;
+class SceneLoader;
 class Entity;
 class Scene;
 
 struct LoadContext {
   std::string file;                 // content-relative, for messages
   AssetDatabase* assets = nullptr;
+  SceneLoader* scenes = nullptr;  // templates named in fields
   Scene* scene = nullptr;           // scene documents: absolute paths start at its roots
   Entity* documentRoot = nullptr;   // template documents: paths start at the template's root
   Entity* self = nullptr;           // the entity whose fields are read ("./Child" is relative to it)

@@ -33,21 +33,6 @@ void runDeferred(std::vector<std::function<void()>>& d) {
 }
 }  // namespace
 
-namespace {
-SceneLoader* g_loaderOverride = nullptr;
-}
-
-SceneLoader& SceneLoader::instance() {
-  static SceneLoader l;
-  return g_loaderOverride ? *g_loaderOverride : l;
-}
-
-SceneLoader* SceneLoader::setInstance(SceneLoader* loader) {
-  SceneLoader* previous = g_loaderOverride;
-  g_loaderOverride = loader;
-  return previous;
-}
-
 void SceneLoader::setContentRoot(const fs::path& root) {
   root_ = root;
   templateCache_.clear();
@@ -123,7 +108,8 @@ bool SceneLoader::buildFromText(const std::string& file, const std::string& text
   LoadContext ctx;
   ctx.file = file;
   ctx.templateChain = &chain;
-  ctx.assets = &AssetDatabase::instance();
+  ctx.assets = &engine_->system<AssetDatabase>();
+  ctx.scenes = this;
   ctx.scene = &scene;
   ctx.errors = &errors;
   ctx.deferred = &deferred;
@@ -226,7 +212,8 @@ Entity* SceneLoader::buildTemplate(const std::string& name, Scene& scene, Entity
   LoadContext ctx;
   ctx.file = templateFile(name);
   ctx.templateChain = &chain;
-  ctx.assets = &AssetDatabase::instance();
+  ctx.assets = &engine_->system<AssetDatabase>();
+  ctx.scenes = this;
   ctx.scene = &scene;
   ctx.errors = &errors;
   ctx.deferred = &deferred;
@@ -338,8 +325,7 @@ Entity* SceneLoader::buildEntity(const json& j, Scene& scene, Entity* parent, Lo
     bool keep = false;
     FieldCodec<bool>::read(keep, j["keepAcrossLoads"], here, path + "/keepAcrossLoads");
     // Takes effect when the entity is placed (the engine defers it for detached entities).
-    if (keep)
-      if (Engine* engine = Engine::currentOrNull()) engine->keepAcrossLoads(*e);
+    if (keep) engine_->keepAcrossLoads(*e);
   }
   return e;
 }
@@ -416,7 +402,7 @@ Entity* instantiate(const std::string& templateName, Vec3 position, float rotati
     }
   }
   std::vector<std::string> errors;
-  Entity* e = SceneLoader::instance().buildTemplate(templateName, *scene, nullptr, &errors);
+  Entity* e = engine.system<SceneLoader>().buildTemplate(templateName, *scene, nullptr, &errors);
   if (!e) {
     log::error("Cannot copy template '{}'", templateName);
     return nullptr;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Systems.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/data/JsonValue.h"
 
@@ -26,10 +27,9 @@ class Engine;
 
 class SceneLoader : public SceneSource {
  public:
-  static SceneLoader& instance();
-  // Makes `loader` the one instance() returns (nullptr: the built-in one again); returns the previous
-  // override. For tools that check content without touching the game's loader (checkContent).
-  static SceneLoader* setInstance(SceneLoader* loader);
+  static constexpr SystemSlot kSystemSlot = SystemSlot::Scenes;
+  // Loads with the assets of `engine` (the engine makes its own: engine.system<SceneLoader>()).
+  explicit SceneLoader(Engine& engine) : engine_(&engine) {}
 
   void setContentRoot(const std::filesystem::path& root);
   const std::filesystem::path& contentRoot() const { return root_; }
@@ -59,6 +59,7 @@ class SceneLoader : public SceneSource {
   std::function<void(Entity&, const std::string& templateName)> onTemplateCopy;
 
  private:
+  Engine* engine_;
   const nlohmann::json* templateJson(const std::string& name, std::string* error);
   void buildDocument(const std::string& text, Scene& scene, LoadContext& ctx);
   Entity* buildEntity(const nlohmann::json& j, Scene& scene, Entity* parent, LoadContext& ctx,

@@ -153,6 +153,7 @@ void InputModule::beginFrame() {
   }
   for (int b = 0; b < kMouseButtons; ++b) down_[b] = up_[b] = false;
   back_ = false;
+  uiEvents_.clear();
 }
 
 Touch* InputModule::findByPlatformId(int64_t id) {
@@ -259,16 +260,7 @@ bool InputModule::getMouseButton(int b) const { return b >= 0 && b < kMouseButto
 bool InputModule::getMouseButtonDown(int b) const { return b >= 0 && b < kMouseButtons && down_[b]; }
 bool InputModule::getMouseButtonUp(int b) const { return b >= 0 && b < kMouseButtons && up_[b]; }
 
-void InputModule::callUi(TouchPhase phase, Vec2 pixel) {
-  if (!uiPointer) return;
-  try {
-    uiPointer(int(phase), pixel);
-  } catch (const std::exception& ex) {
-    log::error("User-interface pointer hook failed: {}", ex.what());
-  } catch (...) {
-    log::error("User-interface pointer hook failed");
-  }
-}
+void InputModule::callUi(TouchPhase phase, Vec2 pixel) { uiEvents_.push_back({phase, pixel}); }
 
 void InputModule::forwardUiPointer() {
   if (uiTrack_ == UiTrack::None) {

@@ -101,10 +101,16 @@ class InputModule : public EngineModule {
 
   ScriptedInput& scripted() { return *scripted_; }
 
-  // The user interface's pointer: press (Began), move (Moved) and release (Ended, or Canceled) of the
-  // primary pointer, in window pixels, after the events of the frame were applied. The primary pointer
-  // is touch 0 when it begins, else the mouse's primary button; it is followed until it lifts.
-  static inline std::function<void(int phase, Vec2 pixel)> uiPointer;
+  // The user interface's pointer in this frame: press (Began), move (Moved) and release (Ended, or
+  // Canceled) of the primary pointer, in window pixels, in the order they happened. The primary pointer
+  // is touch 0 when it begins, else the mouse's primary button; it is followed until it lifts. The UI
+  // takes them in its own stage, right after the input stages.
+  struct UiPointerEvent {
+    TouchPhase phase;
+    Vec2 pixel;
+    bool operator==(const UiPointerEvent&) const = default;
+  };
+  const std::vector<UiPointerEvent>& uiPointerEvents() const { return uiEvents_; }
 
  private:
   void beginFrame();
@@ -119,6 +125,7 @@ class InputModule : public EngineModule {
   Config config_;
   std::unique_ptr<ScriptedInput> scripted_;
   std::vector<InputEvent> queue_;
+  std::vector<UiPointerEvent> uiEvents_;
   std::vector<InputEvent> waiting_;  // scratch of step()
   std::vector<int64_t> heldFingers_;
   std::vector<Touch> touches_;

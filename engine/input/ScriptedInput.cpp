@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/JsonDepth.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/UiHitTester.h"
@@ -215,7 +216,7 @@ void ScriptedInput::back() { input_.queue({InputEvent::Kind::Back, 0, {}}); }
 void ScriptedInput::click(const std::string& path) { pendingClicks_.push_back(path); }
 
 void ScriptedInput::doClick(const std::string& path) {
-  UiHitTester* ui = uiHitTester();
+  UiHitTester* ui = uiHitTester(Engine::current());
   if (!ui) {
     log::warn("Scripted click on \"{}\": no user interface is open", path);
     return;

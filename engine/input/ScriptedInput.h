@@ -8,7 +8,7 @@
 //      {"t": 1.1, "type": "drag", "x": 270, "y": 600, "toX": 400, "toY": 300, "duration": 0.5},
 //      {"t": 1.7, "type": "release"},                         // optional "x","y": move there first
 //      {"t": 1.8, "type": "move", "x": 10, "y": 20},
-//      {"t": 2, "type": "click", "path": "Canvas/Pause"},     // uiHitTester()->clickPath(path)
+//      {"t": 2, "type": "click", "path": "Canvas/Pause"},     // uiHitTester(Engine::current())->clickPath(path)
 //      {"frame": 200, "type": "key", "key": "back"}]}
 //
 // Timing: "t" is unscaled seconds, "frame" counts input stages, both from the first input stage after
@@ -28,6 +28,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 
 namespace dl {

@@ -1,9 +1,11 @@
 #include "engine/input/UiHitTester.h"
 
+#include "engine/core/Engine.h"
+
 namespace dl {
-namespace {
-UiHitTester* g_tester = nullptr;
+void setUiHitTester(Engine& engine, UiHitTester* tester) { engine.system<UiHitTesting>().tester = tester; }
+UiHitTester* uiHitTester(Engine& engine) {
+  auto* h = engine.findSystem<UiHitTesting>();
+  return h ? h->tester : nullptr;
 }
-void setUiHitTester(UiHitTester* tester) { g_tester = tester; }
-UiHitTester* uiHitTester() { return g_tester; }
 }  // namespace dl

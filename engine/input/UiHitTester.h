@@ -3,9 +3,13 @@
 // interactive element (so a press on a button is not a drag), and scripts click elements by path.
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/core/Systems.h"
 
 namespace dl {
+
+class Engine;
 
 class UiHitTester {
  public:
@@ -16,8 +20,12 @@ class UiHitTester {
   virtual bool clickPath(const std::string& path) = 0;
 };
 
-// Process-wide hook; nullptr means no interface is open (nothing is "over the UI").
-void setUiHitTester(UiHitTester* tester);
-UiHitTester* uiHitTester();
+// The engine's hit tester; nullptr means no interface is open (nothing is "over the UI").
+struct UiHitTesting {
+  static constexpr SystemSlot kSystemSlot = SystemSlot::HitTesting;
+  UiHitTester* tester = nullptr;
+};
+void setUiHitTester(Engine& engine, UiHitTester* tester);
+UiHitTester* uiHitTester(Engine& engine);
 
 }  // namespace dl

@@ -1,13 +1,14 @@
 #include "engine/platform/Clock.h"
 
+#include "engine/core/Engine.h"
+
 #include <ctime>
 
 namespace dl {
 namespace chr = std::chrono;
 
 namespace {
-SystemClock g_systemClock;
-Clock* g_clock = &g_systemClock;
+const SystemClock g_systemClock;  // stateless
 }  // namespace
 
 TimePoint SystemClock::nowUtc() const { return chr::system_clock::now(); }
@@ -23,8 +24,10 @@ TimePoint SystemClock::nowLocal() const {
 ManualClock::ManualClock() : utc_(chr::sys_days{chr::year{2024} / chr::January / 1}) {}
 ManualClock::ManualClock(TimePoint utc, chr::seconds utcOffset) : utc_(utc), offset_(utcOffset) {}
 
-Clock& clock() { return *g_clock; }
-void setClock(Clock* c) { g_clock = c ? c : &g_systemClock; }
+const Clock& clock() {
+  Engine* e = Engine::currentOrNull();
+  return e ? e->system<WallClock>().get() : g_systemClock;
+}
 
 DateTime toDateTime(TimePoint t) {
   chr::sys_days day = chr::floor<chr::days>(t);

@@ -3,6 +3,7 @@
 // `ManualClock` they can set and advance. (Frame time is the frame loop's business, not this.)
 #include <chrono>
 #include <cstdint>
+#include "engine/core/Systems.h"
 
 namespace dl {
 
@@ -48,10 +49,24 @@ class ManualClock final : public Clock {
   std::chrono::seconds offset_{0};
 };
 
-// The process-wide clock; a SystemClock until `setClock` installs another. `setClock(nullptr)` restores
-// the system clock. The caller keeps the installed clock alive while it is installed.
-Clock& clock();
-void setClock(Clock* clock);
+// An engine's wall clock: the system clock until a test installs another with use() (nullptr restores
+// the system clock; the caller keeps the installed clock alive while it is installed).
+class WallClock {
+ public:
+  static constexpr SystemSlot kSystemSlot = SystemSlot::Clock;
+  WallClock() = default;
+  WallClock(const WallClock&) = delete;
+  WallClock& operator=(const WallClock&) = delete;
+  const Clock& get() const { return *clock_; }
+  void use(Clock* clock) { clock_ = clock ? clock : &system_; }
+
+ private:
+  SystemClock system_;
+  Clock* clock_ = &system_;
+};
+
+// The current engine's clock; the system clock while no engine exists (start-up, tools).
+const Clock& clock();
 
 // Breaks a time point down into calendar fields, reading it as UTC (proleptic Gregorian calendar).
 DateTime toDateTime(TimePoint t);

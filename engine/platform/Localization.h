@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Callbacks.h"
+#include "engine/core/Systems.h"
 
 namespace dl {
 
@@ -30,6 +31,7 @@ int checkLocalizationFolder(const std::filesystem::path& dir, const std::string&
 
 class Localization {
  public:
+  static constexpr SystemSlot kSystemSlot = SystemSlot::Localization;
   static constexpr const char* kPrefsKey = "SelectedLanguage";
   static constexpr const char* kFallbackLanguage = "en";
   static constexpr const char* kLanguageNameKey = "LANGUAGE_NAME";

@@ -9,11 +9,6 @@
 
 namespace dl {
 namespace {
-std::filesystem::path& rootStorage() {
-  static std::filesystem::path root = "content";
-  return root;
-}
-
 bool isDir(const std::filesystem::path& p) {
   std::error_code ec;
   return std::filesystem::is_directory(p, ec);
@@ -44,8 +39,6 @@ std::filesystem::path defaultDataDir(std::string_view folder) {
   return std::filesystem::path(home) / ".local" / "share" / folder;
 }
 
-const std::filesystem::path& contentRoot() { return rootStorage(); }
-void setContentRoot(const std::filesystem::path& root) { rootStorage() = root; }
 
 std::filesystem::path findContentRoot(std::string_view argv0) {
   if (isDir("content")) return "content";

@@ -10,10 +10,6 @@ namespace dl {
 // The game names the folder (the project file's "saveFolder").
 std::filesystem::path defaultDataDir(std::string_view folder);
 
-// The process-wide content folder; "content" (relative to the working directory) until set.
-const std::filesystem::path& contentRoot();
-void setContentRoot(const std::filesystem::path& root);
-
 // First existing folder of ./content, <exe dir>/../../content, <exe dir>/../content (the executable's
 // folder from argv0, or /proc/self/exe when argv0 has no folder part). Returns "content" when none exists.
 std::filesystem::path findContentRoot(std::string_view argv0);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/platform/Paths.h"
+#include "engine/core/Systems.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -35,6 +36,7 @@ namespace dl {
 
 class PreferencesStore {
  public:
+  static constexpr SystemSlot kSystemSlot = SystemSlot::Preferences;
   static constexpr const char* kFileName = "preferences.db";
 
   enum class Mode {

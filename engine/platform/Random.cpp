@@ -89,13 +89,6 @@ Vec3 Random::insideUnitSphere() {
   }
 }
 
-Random& random() {
-  static Random g;
-  return g;
-}
-
-void seedGlobal(uint64_t seed) { random().seed(seed); }
-
 uint64_t entropySeed() {
   std::random_device rd;
   uint64_t s = (uint64_t(rd()) << 32) ^ rd();

@@ -5,11 +5,13 @@
 #include <cstdint>
 
 #include "engine/core/Math.h"
+#include "engine/core/Systems.h"
 
 namespace dl {
 
 class Random {
  public:
+  static constexpr SystemSlot kSystemSlot = SystemSlot::Random;  // an engine's own: engine.system<Random>()
   static constexpr uint64_t kDefaultStream = 0xda3e39cb94b95bdbULL;
 
   explicit Random(uint64_t seed = 0x5eed, uint64_t stream = kDefaultStream) { this->seed(seed, stream); }
@@ -39,10 +41,8 @@ class Random {
   uint64_t state_ = 0, inc_ = 1, seed_ = 0;
 };
 
-// The process-wide generator used by game code. The application seeds it from `--seed`, or from
-// `entropySeed()` when no seed is given.
-Random& random();
-void seedGlobal(uint64_t seed);
+// An engine's generator (engine.system<Random>()) is the one game code uses; the application seeds it
+// from `--seed`, or from `entropySeed()` when no seed is given.
 // A seed from std::random_device mixed with the system time, for runs without a fixed seed.
 uint64_t entropySeed();
 

@@ -1,32 +1,20 @@
 #include "engine/platform/Services.h"
 
-namespace dl {
-namespace {
-PreferencesStore& builtInPrefs() {
-  static PreferencesStore s;
-  return s;
-}
-PreferencesStore* g_prefs = nullptr;
-Localization* g_loc = nullptr;
-}  // namespace
+#include "engine/core/Engine.h"
 
-PreferencesStore& preferences() {
-  if (g_prefs) return *g_prefs;
-  PreferencesStore& s = builtInPrefs();
+namespace dl {
+
+PreferencesStore& preferences(Engine& engine) {
+  PreferencesStore& s = engine.system<PreferencesStore>();
   if (s.mode() == PreferencesStore::Mode::Closed) s.openInMemory();
   return s;
 }
-void setPreferences(PreferencesStore* store) { g_prefs = store; }
 
-Localization& localization() {
-  static Localization builtIn(nullptr);
-  return g_loc ? *g_loc : builtIn;
+Localization& localization(Engine& engine) {
+  if (auto* loc = engine.findSystem<Localization>()) return *loc;
+  return engine.emplaceSystem<Localization>(&preferences(engine));
 }
-void setLocalization(Localization* loc) { g_loc = loc; }
 
-TextResources& textResources() {
-  static TextResources t;
-  return t;
-}
+TextResources& textResources(Engine& engine) { return engine.system<TextResources>(); }
 
 }  // namespace dl

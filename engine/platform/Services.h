@@ -1,16 +1,18 @@
 #pragma once
-// Process-wide platform services the app opens at start: the saved-game store, the localization
-// tables and the text resources. Tests may replace them with their own instances.
+// The platform services of an engine's run, made at first use: the saved-game store (in memory until
+// the app opens its file), the localization tables (saving the chosen language in that store) and the
+// text resources. Tests that need another store or table emplace their own first
+// (engine.emplaceSystem<Localization>(&store)).
 #include "engine/platform/Localization.h"
 #include "engine/platform/PreferencesStore.h"
 #include "engine/platform/TextResources.h"
 
 namespace dl {
 
-PreferencesStore& preferences();      // in memory until the app opens the file
-void setPreferences(PreferencesStore* store);  // nullptr restores the built-in one
-Localization& localization();
-void setLocalization(Localization* loc);
-TextResources& textResources();
+class Engine;
+
+PreferencesStore& preferences(Engine& engine);
+Localization& localization(Engine& engine);
+TextResources& textResources(Engine& engine);
 
 }  // namespace dl

@@ -9,7 +9,7 @@
 namespace dl {
 namespace fs = std::filesystem;
 
-TextResources::TextResources() : root_(contentRoot() / "text") {}
+TextResources::TextResources() : root_(std::filesystem::path("content") / "text") {}
 
 namespace {
 bool isSafeName(std::string_view name) {

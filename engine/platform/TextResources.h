@@ -1,18 +1,20 @@
 #pragma once
 // Text resources by name ("config", "PreBuildConfig"): files under <root>, looked up as <name>.txt,
-// then <name>.json, then <name> itself. The default root is contentRoot() / "text".
+// then <name>.json, then <name> itself. The default root is content/text (the app sets its own).
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/platform/Paths.h"
+#include "engine/core/Systems.h"
 
 namespace dl {
 
 class TextResources {
  public:
-  TextResources();  // root = contentRoot() / "text", read at construction
+  static constexpr SystemSlot kSystemSlot = SystemSlot::TextResources;
+  TextResources();  // root content/text, relative to the working folder
   explicit TextResources(std::filesystem::path root) : root_(std::move(root)) {}
 
   void setRoot(const std::filesystem::path& root) { root_ = root; }

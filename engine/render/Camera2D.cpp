@@ -3,17 +3,21 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/data/TypeRegistry.h"
 
 namespace dl {
 
 namespace {
-std::vector<Camera2D*>& cameras() {
-  static std::vector<Camera2D*> list;
-  return list;
-}
-int g_screenW = 540, g_screenH = 960;
+// Per engine: its enabled cameras and the size of the screen they draw to.
+struct Cameras {
+  static constexpr SystemSlot kSystemSlot = SystemSlot::Cameras;
+  std::vector<Camera2D*> list;
+  int screenW = 540, screenH = 960;
+};
+Cameras& cams() { return Engine::current().system<Cameras>(); }
+std::vector<Camera2D*>& cameras() { return cams().list; }
 }  // namespace
 
 DL_REGISTER_TYPE(Camera2D, Component) {
@@ -46,14 +50,14 @@ Camera2D* Camera2D::main() {
 }
 
 void Camera2D::setScreenSize(int w, int h) {
-  g_screenW = std::max(w, 1);
-  g_screenH = std::max(h, 1);
+  cams().screenW = std::max(w, 1);
+  cams().screenH = std::max(h, 1);
 }
-int Camera2D::screenWidth() { return g_screenW; }
-int Camera2D::screenHeight() { return g_screenH; }
+int Camera2D::screenWidth() { return cams().screenW; }
+int Camera2D::screenHeight() { return cams().screenH; }
 
 Vec2 Camera2D::centre() const { return entity().position().xy() + shakeOffset; }
-float Camera2D::visibleHeight() const { return static_cast<float>(g_screenH) / pixelsPerUnit(); }
+float Camera2D::visibleHeight() const { return static_cast<float>(cams().screenH) / pixelsPerUnit(); }
 float Camera2D::pixelsPerUnit() const { return view().pixelsPerUnit; }
 Vec2 Camera2D::worldToScreen(Vec2 world) const { return view().toScreen(world); }
 Vec2 Camera2D::screenToWorld(Vec2 screen) const { return view().toWorld(screen); }
@@ -65,10 +69,10 @@ WorldView Camera2D::mainView(int w, int h) {
 }
 
 void Camera2D::onEnable() {
-  auto& l = cameras();
+  auto& l = engine().system<Cameras>().list;
   if (std::find(l.begin(), l.end(), this) == l.end()) l.push_back(this);
 }
-void Camera2D::onDisable() { std::erase(cameras(), this); }
-void Camera2D::onDestroy() { std::erase(cameras(), this); }
+void Camera2D::onDisable() { std::erase(engine().system<Cameras>().list, this); }
+void Camera2D::onDestroy() { std::erase(engine().system<Cameras>().list, this); }
 
 }  // namespace dl

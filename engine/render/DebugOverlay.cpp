@@ -16,7 +16,7 @@ namespace dl {
 namespace {
 // ImGui's font atlas as a texture of this renderer.
 SDL_Texture* fontTexture(SDL_Renderer* r) {
-  return TextureCache::instance().get(r, "imgui:font", [](SDL_Renderer* rr) -> SDL_Texture* {
+  return Engine::current().system<TextureCache>().get(r, "imgui:font", [](SDL_Renderer* rr) -> SDL_Texture* {
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
@@ -154,12 +154,12 @@ void DebugOverlay::draw(Painter& p) {
 
 void DebugOverlay::installPass() {
   if (passId_) return;
-  passId_ = RenderPasses::instance().add(kPassOrder, [this](Painter& p) { draw(p); });
+  passId_ = Engine::current().system<RenderPasses>().add(kPassOrder, [this](Painter& p) { draw(p); });
 }
 
 void DebugOverlay::removePass() {
   if (!passId_) return;
-  RenderPasses::instance().remove(passId_);
+  Engine::current().system<RenderPasses>().remove(passId_);
   passId_ = 0;
 }
 

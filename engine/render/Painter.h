@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Systems.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -55,8 +56,8 @@ class Painter {
 // Draw passes, called every rendered frame in ascending order.
 class RenderPasses {
  public:
+  static constexpr SystemSlot kSystemSlot = SystemSlot::RenderPasses;
   using Pass = std::function<void(Painter&)>;
-  static RenderPasses& instance();
   int add(int order, Pass pass);  // returns an id for remove()
   void remove(int id);
   void run(Painter& p);

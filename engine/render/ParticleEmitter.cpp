@@ -1,5 +1,7 @@
 #include "engine/render/ParticleEmitter.h"
 
+#include "engine/core/Engine.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +13,11 @@
 namespace dl {
 
 namespace {
-uint32_t g_nextSeed = 0x9e3779b9u;
+// Per engine: the seed of the next emitter without its own, so a seeded run repeats its particles.
+struct ParticleSeeds {
+  static constexpr SystemSlot kSystemSlot = SystemSlot::Particles;
+  uint32_t next = 0x9e3779b9u;
+};
 }
 
 DL_REGISTER_TYPE(ParticleEmitter, WorldRenderer) {
@@ -43,9 +49,16 @@ DL_REGISTER_TYPE(ParticleEmitter, WorldRenderer) {
 
 void ParticleEmitter::onCreate() { reserve(); }
 
+namespace {
+uint32_t nextSeedOf(Engine& e) {
+  auto& s = e.system<ParticleSeeds>();
+  return s.next = s.next * 747796405u + 2891336453u;
+}
+}  // namespace
+
 void ParticleEmitter::reserve() {
   if (rng_ == 0) {
-    uint32_t s = seed ? seed : (g_nextSeed = g_nextSeed * 747796405u + 2891336453u);
+    uint32_t s = seed ? seed : nextSeedOf(engine());
     rng_ = (static_cast<uint64_t>(s) << 1) | 1u;
   }
   maxParticles = std::max(0, maxParticles);

@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/Sprite.h"
@@ -25,7 +26,7 @@ RenderModule::~RenderModule() {
   overlay_.shutdown();
   dropOffscreen();
   if (renderer_) {
-    TextureCache::instance().dropRenderer(renderer_);
+    Engine::current().system<TextureCache>().dropRenderer(renderer_);
     SDL_DestroyRenderer(renderer_);
   }
   if (window_) SDL_DestroyWindow(window_);
@@ -165,7 +166,7 @@ void RenderModule::drawFrame(SDL_Renderer* r) {
   SDL_RenderClear(r);
   painter_.begin(r, r == renderer_ ? 0 : width_, r == renderer_ ? 0 : height_);
   try {
-    RenderPasses::instance().run(painter_);
+    Engine::current().system<RenderPasses>().run(painter_);
   } catch (const std::exception& e) {
     log::error("A render pass failed: {}", e.what());
   } catch (...) {
@@ -191,7 +192,7 @@ bool RenderModule::ensureOffscreen() {
 
 void RenderModule::dropOffscreen() {
   if (offRenderer_) {
-    TextureCache::instance().dropRenderer(offRenderer_);
+    Engine::current().system<TextureCache>().dropRenderer(offRenderer_);
     SDL_DestroyRenderer(offRenderer_);
     offRenderer_ = nullptr;
   }

@@ -4,11 +4,6 @@
 
 namespace dl {
 
-RenderPasses& RenderPasses::instance() {
-  static RenderPasses p;
-  return p;
-}
-
 int RenderPasses::add(int order, Pass pass) {
   int id = ++nextId_;
   passes_.push_back({order, id, std::move(pass)});

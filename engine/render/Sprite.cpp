@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/Painter.h"
@@ -17,12 +18,12 @@ DL_REGISTER_TYPE(Sprite, Asset) {
 
 std::string Sprite::imagePath() const {
   if (file.empty()) return {};
-  return (SceneLoader::instance().contentRoot() / "sprites" / file).string();
+  return (Engine::current().system<SceneLoader>().contentRoot() / "sprites" / file).string();
 }
 
 SDL_Texture* Sprite::texture(SDL_Renderer* r) const {
   if (file.empty() || !r) return nullptr;
-  auto& cache = TextureCache::instance();
+  auto& cache = Engine::current().system<TextureCache>();
   if (r != lastRenderer_ || cache.generation() != lastGeneration_) {
     lastTexture_ = cache.image(r, imagePath());
     lastRenderer_ = r;

@@ -7,11 +7,6 @@
 
 namespace dl {
 
-TextureCache& TextureCache::instance() {
-  static TextureCache c;
-  return c;
-}
-
 SDL_Texture* TextureCache::get(SDL_Renderer* r, const std::string& key, const Make& make) {
   if (!r) return nullptr;
   auto k = std::make_pair(r, key);

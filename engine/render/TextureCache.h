@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Systems.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -15,7 +17,7 @@ namespace dl {
 
 class TextureCache {
  public:
-  static TextureCache& instance();
+  static constexpr SystemSlot kSystemSlot = SystemSlot::Textures;
   using Make = std::function<SDL_Texture*(SDL_Renderer*)>;
 
   SDL_Texture* get(SDL_Renderer* r, const std::string& key, const Make& make);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
@@ -10,16 +11,15 @@
 namespace dl {
 
 namespace {
+// Per engine: the renderers enabled in its scenes.
 struct Registry {
+  static constexpr SystemSlot kSystemSlot = SystemSlot::WorldRenderers;
   std::vector<WorldRenderer*> enabled;
   std::vector<WorldRenderer*> sorted;  // reused every frame
   uint64_t nextSeq = 0;
   int passId = 0;
 };
-Registry& reg() {
-  static Registry r;
-  return r;
-}
+Registry& reg(Engine& e) { return e.system<Registry>(); }
 
 bool parseHex(const std::string& s, Color& out) {
   if (s.size() != 7 && s.size() != 9) return false;
@@ -64,19 +64,19 @@ void WorldRenderer::SetColor(std::string hex) {
 }
 
 void WorldRenderer::onEnable() {
-  auto& r = reg();
+  auto& r = reg(engine());
   if (std::find(r.enabled.begin(), r.enabled.end(), this) != r.enabled.end()) return;
   seq_ = ++r.nextSeq;
   r.enabled.push_back(this);
 }
 
-void WorldRenderer::onDisable() { std::erase(reg().enabled, this); }
-void WorldRenderer::onDestroy() { std::erase(reg().enabled, this); }
+void WorldRenderer::onDisable() { std::erase(reg(engine()).enabled, this); }
+void WorldRenderer::onDestroy() { std::erase(reg(engine()).enabled, this); }
 
-size_t WorldRenderer::enabledCount() { return reg().enabled.size(); }
+size_t WorldRenderer::enabledCount() { return reg(Engine::current()).enabled.size(); }
 
 void WorldRenderer::drawAll(Painter& p) {
-  auto& r = reg();
+  auto& r = reg(Engine::current());
   r.sorted.assign(r.enabled.begin(), r.enabled.end());
   std::sort(r.sorted.begin(), r.sorted.end(), [](const WorldRenderer* a, const WorldRenderer* b) {
     if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
@@ -92,15 +92,15 @@ void WorldRenderer::drawAll(Painter& p) {
 }
 
 void WorldRenderer::installPass() {
-  auto& r = reg();
+  auto& r = reg(Engine::current());
   if (r.passId) return;
-  r.passId = RenderPasses::instance().add(0, [](Painter& p) { drawAll(p); });
+  r.passId = Engine::current().system<RenderPasses>().add(0, [](Painter& p) { drawAll(p); });
 }
 
 void WorldRenderer::removePass() {
-  auto& r = reg();
+  auto& r = reg(Engine::current());
   if (!r.passId) return;
-  RenderPasses::instance().remove(r.passId);
+  Engine::current().system<RenderPasses>().remove(r.passId);
   r.passId = 0;
 }
 

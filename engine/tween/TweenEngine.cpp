@@ -440,22 +440,4 @@ int TweenEngine::activeCount() const {
   return count;
 }
 
-// ------------------------------------------------------------------------------------------- global
-
-namespace {
-TweenEngine* g_installed = nullptr;
-TweenEngine& builtInEngine() {
-  static TweenEngine engine;
-  return engine;
-}
-}  // namespace
-
-TweenEngine& tweens() { return g_installed ? *g_installed : builtInEngine(); }
-
-TweenEngine* setTweens(TweenEngine* engine) {
-  TweenEngine* previous = &tweens();
-  g_installed = engine;
-  return previous;
-}
-
 }  // namespace dl

@@ -1,6 +1,6 @@
 #pragma once
-// The tween engine: creates, advances and kills tweens. One per game (the frame loop calls update once a
-// frame), reachable through dl::tweens(); tests install their own with setTweens or ScopedTweenEngine.
+// The tween engine: creates, advances and kills tweens. One per engine (engine.system<TweenEngine>();
+// the TweenModule's stage calls update once a frame).
 //
 // Tweens are pooled: after warm-up, creating and updating tweens does not allocate (callbacks that capture
 // more than a couple of pointers are the caller's allocation). Callbacks may create and kill tweens freely
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Systems.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/TweenTargets.h"
@@ -28,6 +29,7 @@ class TweenNode;
 
 class TweenEngine {
  public:
+  static constexpr SystemSlot kSystemSlot = SystemSlot::Tweens;
   TweenEngine();
   ~TweenEngine();
   TweenEngine(const TweenEngine&) = delete;
@@ -134,25 +136,6 @@ class TweenEngine {
   template <class S>
   friend class BasicTweenHandle;
   friend class SequenceHandle;
-};
-
-// The process-wide engine. setTweens installs another one (nullptr restores the built-in instance) and
-// returns the previous one.
-TweenEngine& tweens();
-TweenEngine* setTweens(TweenEngine* engine);
-
-// A fresh engine installed as dl::tweens() for the lifetime of the object (tests).
-class ScopedTweenEngine {
- public:
-  ScopedTweenEngine() : previous_(setTweens(&engine_)) {}
-  ~ScopedTweenEngine() { setTweens(previous_); }
-  ScopedTweenEngine(const ScopedTweenEngine&) = delete;
-  ScopedTweenEngine& operator=(const ScopedTweenEngine&) = delete;
-  TweenEngine& engine() { return engine_; }
-
- private:
-  TweenEngine engine_;
-  TweenEngine* previous_;
 };
 
 }  // namespace dl

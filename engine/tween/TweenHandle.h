@@ -2,7 +2,7 @@
 // Weak handles to tweens. A handle never keeps a tween alive and knows when it is gone (killed, completed
 // with auto-kill, its target destroyed, or the engine itself destroyed); every call on a gone handle is a
 // harmless no-op. Setters return the handle so options chain:
-//   tweens().move(target, {1, 2}, 0.5f).setEase(Ease::OutBack).setDelay(0.1f).onComplete([] { ... });
+//   engine.system<TweenEngine>().move(target, {1, 2}, 0.5f).setEase(Ease::OutBack).setDelay(0.1f).onComplete([] { ... });
 #include <cstdint>
 #include <functional>
 #include <memory>

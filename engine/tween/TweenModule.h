@@ -9,7 +9,7 @@ namespace dl {
 class TweenModule : public EngineModule {
  public:
   void attach(Engine& engine) override {
-    engine.addStage(Stage::Tweens, "tweens", [](Engine& e) { tweens().update(e.time().deltaTime, e.time().unscaledDeltaTime); });
+    engine.addStage(Stage::Tweens, "tweens", [](Engine& e) { e.system<TweenEngine>().update(e.time().deltaTime, e.time().unscaledDeltaTime); });
   }
 };
 

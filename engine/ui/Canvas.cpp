@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/LayoutGroup.h"
@@ -147,17 +148,17 @@ void Canvas::draw(Painter& p) {
 }
 
 void Canvas::onEnable() {
-  UiSystem::instance().add(this);
+  Engine::current().system<UiSystem>().add(this);
   Handle<Canvas> self(this);
-  passId_ = RenderPasses::instance().add(1000 + sortingOrder, [self](Painter& p) {
+  passId_ = Engine::current().system<RenderPasses>().add(1000 + sortingOrder, [self](Painter& p) {
     if (auto* c = self.get()) c->draw(p);
   });
 }
 
 void Canvas::onDisable() {
-  RenderPasses::instance().remove(passId_);
+  Engine::current().system<RenderPasses>().remove(passId_);
   passId_ = 0;
-  UiSystem::instance().remove(this);
+  Engine::current().system<UiSystem>().remove(this);
 }
 
 DL_REGISTER_TYPE(Canvas, Component) {

@@ -6,21 +6,22 @@
 #include "engine/render/Painter.h"
 #include "engine/ui/UiFont.h"
 
+#include "engine/core/Engine.h"
+
 namespace dl {
 namespace {
+// Per engine.
 struct OverlayState {
+  static constexpr SystemSlot kSystemSlot = SystemSlot::Overlay;
   std::vector<OverlayText::Entry> entries;
   int passId = 0;
 };
-OverlayState& state() {
-  static OverlayState s;
-  return s;
-}
+OverlayState& state() { return Engine::current().system<OverlayState>(); }
 }  // namespace
 
 void OverlayText::draw(const std::string& text, Vec2 pos, Vec2 size, float pixelSize, Color color) {
   auto& s = state();
-  if (!s.passId) s.passId = RenderPasses::instance().add(2000, [](Painter& p) { OverlayText::flush(p); });
+  if (!s.passId) s.passId = Engine::current().system<RenderPasses>().add(2000, [](Painter& p) { OverlayText::flush(p); });
   // Frames that are never rendered (headless) must not pile texts up.
   if (s.entries.size() >= 64) s.entries.erase(s.entries.begin());
   s.entries.push_back({text, pos, size, pixelSize, color});

@@ -8,9 +8,13 @@
 
 #include "engine/core/Log.h"
 
+#include "engine/core/Engine.h"
+
 namespace dl {
 namespace {
+// Per engine.
 struct FontState {
+  static constexpr SystemSlot kSystemSlot = SystemSlot::Fonts;
   std::string overridePath;
   std::map<int, TTF_Font*> fonts;
   bool failed = false;  // the file could not be opened: stop trying
@@ -21,10 +25,7 @@ struct FontState {
       for (auto& [px, f] : fonts) TTF_CloseFont(f);
   }
 };
-FontState& state() {
-  static FontState s;
-  return s;
-}
+FontState& state() { return Engine::current().system<FontState>(); }
 }  // namespace
 
 size_t utf8Length(const std::string& s) {

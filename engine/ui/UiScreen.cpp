@@ -1,12 +1,10 @@
 #include "engine/ui/UiScreen.h"
 
+#include "engine/core/Engine.h"
+#include "engine/ui/UiSystem.h"
+
 namespace dl {
-namespace {
-int g_w = 1080, g_h = 1920;  // the reference portrait screen until someone says otherwise
-}
-void UiScreen::setSize(int w, int h) {
-  if (w > 0 && h > 0) { g_w = w; g_h = h; }
-}
-int UiScreen::width() { return g_w; }
-int UiScreen::height() { return g_h; }
+void UiScreen::setSize(int w, int h) { Engine::current().system<UiSystem>().setScreenSize(w, h); }
+int UiScreen::width() { return Engine::current().system<UiSystem>().screenWidth(); }
+int UiScreen::height() { return Engine::current().system<UiSystem>().screenHeight(); }
 }  // namespace dl

@@ -13,15 +13,10 @@
 
 namespace dl {
 
-UiSystem& UiSystem::instance() {
-  static UiSystem s;
-  return s;
-}
-
 namespace {
 // Keyboard text for the focused field, seen as SDL queues it (the input module does not keep text).
-int keyboardWatch(void*, SDL_Event* ev) {
-  UiSystem& ui = UiSystem::instance();
+int keyboardWatch(void* self, SDL_Event* ev) {
+  UiSystem& ui = *static_cast<UiSystem*>(self);
   if (!ui.focused()) return 1;
   if (ev->type == SDL_TEXTINPUT) ui.text(ev->text.text);
   else if (ev->type == SDL_KEYDOWN) {
@@ -37,34 +32,48 @@ int keyboardWatch(void*, SDL_Event* ev) {
 }
 }  // namespace
 
-void UiSystem::installInputHooks() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  // The primary pointer of the input module: Began 0, Moved 1, Ended 3, Canceled 4 (Stationary ignored).
-  if (!InputModule::uiPointer)
-    InputModule::uiPointer = [](int phase, Vec2 p) {
-      switch (phase) {
-        case 0: UiInput::pointer(PointerPhase::Down, p); break;
-        case 1: UiInput::pointer(PointerPhase::Move, p); break;
-        case 3: UiInput::pointer(PointerPhase::Up, p); break;
-        case 4: UiInput::pointer(PointerPhase::Cancel, p); break;
-        default: break;
-      }
-    };
-  SDL_AddEventWatch(keyboardWatch, nullptr);
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+  engine.addStage(Stage::Ui, "ui", [this](Engine& e) { takePointer(e); });
+}
+
+UiSystem::~UiSystem() {
+  if (watchingKeys_) SDL_DelEventWatch(keyboardWatch, this);
+  if (uiHitTester(engine_) == this) setUiHitTester(engine_, nullptr);
+}
+
+void UiSystem::setScreenSize(int w, int h) {
+  if (w > 0 && h > 0) { screenW_ = w; screenH_ = h; }
+}
+
+// The primary pointer of the frame: Began, Moved, Ended, Canceled (Stationary is never listed).
+void UiSystem::takePointer(Engine& e) {
+  auto* in = e.module<InputModule>();
+  if (!in || in->uiPointerEvents().empty()) return;
+  for (const auto& ev : in->uiPointerEvents()) {
+    switch (ev.phase) {
+      case TouchPhase::Began: pointer(PointerPhase::Down, ev.pixel); break;
+      case TouchPhase::Moved: pointer(PointerPhase::Move, ev.pixel); break;
+      case TouchPhase::Ended: pointer(PointerPhase::Up, ev.pixel); break;
+      case TouchPhase::Canceled: pointer(PointerPhase::Cancel, ev.pixel); break;
+      case TouchPhase::Stationary: break;
+    }
+  }
 }
 
 void UiSystem::add(Canvas* c) {
-  installInputHooks();
+  // Keyboard text for the focused field, seen as SDL queues it (the input module keeps no text).
+  if (!watchingKeys_) {
+    watchingKeys_ = true;
+    SDL_AddEventWatch(keyboardWatch, this);
+  }
   std::erase_if(canvases_, [c](const Handle<Canvas>& h) { return !h.get() || h.get() == c; });
   canvases_.emplace_back(c);
-  setUiHitTester(this);
+  setUiHitTester(engine_, this);
 }
 
 void UiSystem::remove(Canvas* c) {
   std::erase_if(canvases_, [c](const Handle<Canvas>& h) { return !h.get() || h.get() == c; });
-  if (canvases_.empty() && uiHitTester() == this) setUiHitTester(nullptr);
+  if (canvases_.empty() && uiHitTester(engine_) == this) setUiHitTester(engine_, nullptr);
 }
 
 void UiSystem::sortedCanvases(std::vector<Canvas*>& out) const {
@@ -106,8 +115,7 @@ Selectable* UiSystem::selectableAt(Vec2 screen) const {
 bool UiSystem::isOverInteractive(Vec2 screen) const { return raycast(screen) != nullptr; }
 
 bool UiSystem::clickPath(const std::string& path) {
-  Engine* eng = Engine::currentOrNull();
-  Entity* e = eng ? eng->findByPath(path) : nullptr;
+  Entity* e = engine_.findByPath(path);
   if (!e || !e->activeInHierarchy()) {
     log::warn("UI: no active element at '{}'", path);
     return false;

@@ -1,7 +1,8 @@
 #pragma once
 // The UI side of input: the open canvases, hit-testing (UiHitTester), pointer routing to controls and
-// keyboard text to the focused text field. One per process; canvases register themselves, and it is
-// installed as the input module's hit tester while any canvas is enabled.
+// keyboard text to the focused text field, and the size of the screen the UI is laid out for. One per
+// engine (engine.system<UiSystem>()); canvases register themselves, and it is the engine's hit tester
+// while any canvas is enabled. Its Ui stage hands the input module's pointer of the frame to the controls.
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 
 namespace dl {
 
+class Engine;
+
 class Canvas;
 class Entity;
 class Selectable;
@@ -18,7 +21,11 @@ class TextInput;
 
 class UiSystem : public UiHitTester {
  public:
-  static UiSystem& instance();
+  static constexpr SystemSlot kSystemSlot = SystemSlot::Ui;
+  explicit UiSystem(Engine& engine);
+  ~UiSystem() override;
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
 
   void add(Canvas* c);
   void remove(Canvas* c);
@@ -41,23 +48,23 @@ class UiSystem : public UiHitTester {
   void focus(TextInput* field);  // nullptr ends editing of the focused field
   Selectable* pressed() const;
   void reset();                  // forgets pressed and focused controls (tests)
-  // Sets InputModule::uiPointer (unless someone else did) and watches SDL keyboard text; done once, when
-  // the first canvas opens.
-  static void installInputHooks();
+
+  // The window the UI is laid out for, in pixels (UiScreen reads it).
+  int screenWidth() const { return screenW_; }
+  int screenHeight() const { return screenH_; }
+  void setScreenSize(int w, int h);
 
  private:
   void sortedCanvases(std::vector<Canvas*>& out) const;
+  void takePointer(Engine& engine);
+  Engine& engine_;
+  bool watchingKeys_ = false;
+  int screenW_ = 1080, screenH_ = 1920;  // the reference portrait screen until someone says otherwise
   std::vector<Handle<Canvas>> canvases_;
   mutable std::vector<Canvas*> scratch_;
   Handle<Selectable> pressed_;
   Handle<TextInput> focused_;
 };
 
-// The entry point the input module / app calls with window-pixel pointer events.
-struct UiInput {
-  static void pointer(PointerPhase phase, Vec2 screenPoint) { UiSystem::instance().pointer(phase, screenPoint); }
-  static void text(const std::string& utf8) { UiSystem::instance().text(utf8); }
-  static void key(UiKey k) { UiSystem::instance().key(k); }
-};
 
 }  // namespace dl

@@ -166,7 +166,7 @@ void DebugOptionsController::Get1000XP() {
 }
 
 void DebugOptionsController::ClearData() {
-  prefs().eraseAll();
+  prefs(Engine::current()).eraseAll();
   toast("Cleared all data!");
 }
 
@@ -216,7 +216,7 @@ void DebugOptionsController::draw() {
 // ------------------------------------------------------------------ version label
 
 std::string VersionNumberText::ApplicationVersion() {
-  std::string v = textResources().exists("Version") ? textResources().load("Version").value_or("") : "";
+  std::string v = textResources(Engine::current()).exists("Version") ? textResources(Engine::current()).load("Version").value_or("") : "";
   auto nl = v.find_first_of("\r\n");
   if (nl != std::string::npos) v.erase(nl);
   return v.empty() ? "0" : v;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
@@ -14,11 +15,11 @@ namespace dl {
 // ---------------------------------------------------------------- LanguageButton
 
 void LanguageButton::onCreate() {
-  const auto& langs = localization().languages();
+  const auto& langs = localization(Engine::current()).languages();
   nmbrOfLanguages = static_cast<int>(langs.size());
   currentSelected = 0;
   for (int i = 0; i < nmbrOfLanguages; ++i)
-    if (langs[static_cast<size_t>(i)].code == localization().currentLanguage()) currentSelected = i;
+    if (langs[static_cast<size_t>(i)].code == localization(Engine::current()).currentLanguage()) currentSelected = i;
 }
 
 void LanguageButton::StepToPrevLanguage() {
@@ -42,9 +43,9 @@ void LanguageButton::StepToNextLanguage() {
 }
 
 void LanguageButton::select() {
-  const auto& langs = localization().languages();
+  const auto& langs = localization(Engine::current()).languages();
   if (currentSelected < 0 || currentSelected >= static_cast<int>(langs.size())) return;
-  localization().setLanguage(langs[static_cast<size_t>(currentSelected)].code);
+  localization(Engine::current()).setLanguage(langs[static_cast<size_t>(currentSelected)].code);
 }
 
 // ---------------------------------------------------------------- LocalizedFormattedTextFiller
@@ -86,7 +87,7 @@ void LocalizedFormattedTextFiller::apply() {
     log::warn("LocalizedFormattedTextFiller on '{}': needs a Label and a LocalizedLabel", entityName());
     return;
   }
-  l->text = localization().format(loc->key, arguments);
+  l->text = localization(Engine::current()).format(loc->key, arguments);
 }
 
 void FixedLocalizedFormatter::onCreate() {
@@ -116,7 +117,7 @@ void StartSavingTextUpdate::apply() {
   Label* l = textMesh.get();
   if (!l) return;
   std::string name = selectedCreature ? selectedCreature->creatureName : std::string();
-  l->text = localization().formatPattern(initText, {name}, "StartSavingTextUpdate");
+  l->text = localization(Engine::current()).formatPattern(initText, {name}, "StartSavingTextUpdate");
 }
 
 DL_REGISTER_TYPE(LanguageButton, Component) {

@@ -1,5 +1,6 @@
 #include "game/Localization/LocalizedLabel.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/platform/Services.h"
@@ -24,13 +25,13 @@ void LocalizedLabel::setArgs(std::vector<std::string> a) {
 void LocalizedLabel::Refresh() {
   Label* l = target();
   if (!l || key.empty()) return;
-  l->text = args.empty() ? localization().text(key) : localization().format(key, args);
+  l->text = args.empty() ? localization(Engine::current()).text(key) : localization(Engine::current()).format(key, args);
   onTextChanged.invoke();
 }
 
 void LocalizedLabel::onEnable() {
   Handle<LocalizedLabel> self(this);
-  languageSub_ = localization().onLanguageChanged.add([self] {
+  languageSub_ = localization(Engine::current()).onLanguageChanged.add([self] {
     if (auto* s = self.get()) s->Refresh();
   });
   Refresh();

@@ -153,6 +153,8 @@ TEST_F(EnemyContact, EnemiesBounceOffWallsUnlessTheySkipEveryLayer) {
     e->getComponent<OrdinaryEnemyMovementController>()->randomizeDirection = false;  // +x, at the wall
     if (keepDefault) e->getComponent<EnemyCollisionController>()->layersToSkip = kAllLayers;
     engine.place(*e);
+    frames(1);  // the template draws a random heading at its start: this one goes straight at the wall
+    e->getComponent<EnemyMovementController>()->direction = {1, 0, 0};
     float maxX = -100;
     for (int i = 0; i < 150; ++i) {
       frames(1);

@@ -53,7 +53,6 @@ class PlanningArena : public ::testing::Test {
   PhysicsModule& physics = engine.addModule<PhysicsModule>();
   InputModule& input = engine.addModule<InputModule>();
   TweenModule& tweenStage = engine.addModule<TweenModule>();
-  ScopedTweenEngine tweenEngine;
   Scene& scene = engine.createScene("Arena");
   MemoryPrefs prefsStore;
   ButtonHitTester ui;
@@ -97,8 +96,8 @@ class PlanningArena : public ::testing::Test {
   SubscriptionBag subs;
 
   void SetUp() override {
-    setPrefs(&prefsStore);
-    setUiHitTester(&ui);
+    setPrefs(engine, &prefsStore);
+    setUiHitTester(engine, &ui);
     physics.setLayerNames({"Default", "TransparentFX", "IgnoreRaycast", "Wall", "Water", "UI", "Player", "Enemy"});
     input.setWindowSize(540, 960);
     Camera2D::setScreenSize(540, 960);
@@ -123,8 +122,8 @@ class PlanningArena : public ::testing::Test {
     subs.add(pathCreated->AddListener([this] { ++pathsCreated; }));
   }
   void TearDown() override {
-    setUiHitTester(nullptr);
-    setPrefs(nullptr);
+    setUiHitTester(engine, nullptr);
+    setPrefs(engine, nullptr);
   }
 
   // The 10 x 18 arena centred on the origin.

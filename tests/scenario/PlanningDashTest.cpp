@@ -1,5 +1,6 @@
 // Planning in a real arena: drags become reflected dashes charged to stamina, with the press rules,
 // the automatic launch and undo.
+#include "engine/core/Engine.h"
 #include "PlanningArena.h"
 
 #include <cmath>
@@ -115,7 +116,7 @@ TEST_F(Planning, PressOverTheInterfaceStartsNoDash) {
 TEST_F(Planning, WithoutHitTesterThePressIsRefused) {
   boxArena();
   spawnPlayer({0, 0}, 5);
-  setUiHitTester(nullptr);
+  setUiHitTester(Engine::current(), nullptr);
   drag({2, 0});
   EXPECT_TRUE(planner->stepPositions.empty());
   EXPECT_FALSE(planner->hasPressedDown);

@@ -42,31 +42,28 @@ class RemoteConfigScenario : public ::testing::Test {
     std::ifstream in(content() / "project.json");
     std::stringstream ss;
     ss << in.rdbuf();
-    auto project = nlohmann::json::parse(ss.str());
-    SceneLoader::instance().setContentRoot(content());
-    SceneLoader::instance().setLayerNames(project.value("layers", std::vector<std::string>{}));
-    AssetDatabase::instance().clear();
-    AssetDatabase::instance().loadFolder(content() / "assets", content());
-    oldRoot_ = textResources().root();
-    textResources().setRoot(content() / "text");
-    setClock(&clock_);
+    project_ = nlohmann::json::parse(ss.str());
     data_ = fs::temp_directory_path() / ("dashline-rc-scenario-" + std::to_string(::getpid()));
     fs::create_directories(data_);
   }
   void TearDown() override {
     engine_.reset();
-    setClock(nullptr);
-    textResources().setRoot(oldRoot_);
     fs::remove_all(data_);
   }
   void boot(const std::string& url, double timeout = 2) {
     engine_ = std::make_unique<Engine>();
-    ServiceSettings s = ServiceSettings::load(textResources(), data_);
+    Engine& e = *engine_;
+    e.system<SceneLoader>().setContentRoot(content());
+    e.system<SceneLoader>().setLayerNames(project_.value("layers", std::vector<std::string>{}));
+    e.system<AssetDatabase>().loadFolder(content() / "assets", content());
+    textResources(e).setRoot(content() / "text");
+    e.system<WallClock>().use(&clock_);
+    ServiceSettings s = ServiceSettings::load(textResources(e), data_);
     s.remoteConfig.baseUrl = url;
     s.remoteConfig.timeoutSeconds = timeout;
     engine_->addModule<ServicesModule>(s);
     engine_->addModule<TweenModule>();  // the fade-over scene's cover slides by tweens
-    engine_->setSceneSource(&SceneLoader::instance());
+    engine_->setSceneSource(&e.system<SceneLoader>());
     ASSERT_TRUE(engine_->loadSceneNow("Startup"));
   }
   // Frames of 1/60 s with real time passing (answers come from another process); false on time-out.
@@ -80,10 +77,11 @@ class RemoteConfigScenario : public ::testing::Test {
     return true;
   }
   AsyncInitializationController* chain() { return engine_->findComponent<AsyncInitializationController>(true); }
-  DutsoSettingsSO* dutso() { return AssetDatabase::instance().get<DutsoSettingsSO>("DutsoSettings"); }
+  DutsoSettingsSO* dutso() { return Engine::current().system<AssetDatabase>().get<DutsoSettingsSO>("DutsoSettings"); }
 
   ManualClock clock_;
-  fs::path oldRoot_, data_;
+  fs::path data_;
+  nlohmann::json project_;
   std::unique_ptr<Engine> engine_;
 };
 
@@ -104,7 +102,7 @@ TEST_F(RemoteConfigScenario, AnEnemyFollowsTheFetchedTuningAndALaterChangeOnTheS
   EXPECT_EQ(remote->enviroment, "Development");
   EXPECT_EQ(remote->response.origin, ConfigOrigin::Remote);
   EXPECT_FLOAT_EQ(dutso()->speed, 6);
-  EXPECT_FLOAT_EQ(AssetDatabase::instance().get<FloatVariable>("DotsuScore")->value, 15);
+  EXPECT_FLOAT_EQ(Engine::current().system<AssetDatabase>().get<FloatVariable>("DotsuScore")->value, 15);
 
   Entity* enemy = instantiate("DotsuEnemy", {0, 0, 0}, 0, nullptr, engine_->scene("MainMenu"));
   ASSERT_TRUE(enemy);

@@ -30,7 +30,7 @@ class TextScenes : public SceneSource {
   bool hasScene(const std::string& name) const override { return docs.count(name) != 0; }
   bool build(const std::string& name, Scene& scene) override {
     std::vector<std::string> errors;
-    bool ok = SceneLoader::instance().buildFromText(name + ".json", docs.at(name), scene, &errors);
+    bool ok = dl::Engine::current().system<dl::SceneLoader>().buildFromText(name + ".json", docs.at(name), scene, &errors);
     for (auto& e : errors) ADD_FAILURE() << e;
     return ok && errors.empty();
   }
@@ -93,11 +93,7 @@ constexpr const char* kGameOver = R"({"entities": [
 class RoundFlowScenario : public ::testing::Test {
  protected:
   void SetUp() override {
-    static bool loaded = false;
-    if (!loaded) {
-      ASSERT_EQ(AssetDatabase::instance().loadDocument("roundflow_scenario_assets.json", kAssets), 0);
-      loaded = true;
-    }
+    ASSERT_EQ(engine.system<AssetDatabase>().loadDocument("roundflow_scenario_assets.json", kAssets), 0);
     roundflow::localRewardedAdClient().reset();
     CreatureSelectorHandler::instance = nullptr;
     engine.addModule<TweenModule>();
@@ -118,7 +114,7 @@ class RoundFlowScenario : public ::testing::Test {
   }
   void TearDown() override { roundflow::localRewardedAdClient().reset(); }
 
-  template <class T> T* get(const std::string& name) { return AssetDatabase::instance().get<T>(name); }
+  template <class T> T* get(const std::string& name) { return engine.system<AssetDatabase>().get<T>(name); }
   void seconds(float s) {
     for (int i = 0; i < static_cast<int>(s * 64 + 0.5f); ++i) engine.runFrame(1.0f / 64);
   }
@@ -126,7 +122,6 @@ class RoundFlowScenario : public ::testing::Test {
   GameState state() { return get<GameStateVariable>("RFS_State")->value; }
   float timer() { return get<FloatVariable>("RFS_Timer")->value; }
 
-  ScopedTweenEngine scopedTweens;
   Engine engine;
   TextScenes scenes;
 };

@@ -49,7 +49,6 @@ class RoundScene : public ::testing::Test {
 
   static std::filesystem::path content() { return dl::test::contentDir(); }
 
-  // Other suites in this binary load their own assets into the shared database: start from the real content.
   static void SetUpTestSuite() {
     std::ifstream in(content() / "project.json");
     std::stringstream ss;
@@ -57,10 +56,6 @@ class RoundScene : public ::testing::Test {
     auto project = nlohmann::json::parse(ss.str());
     layers() = project.value("layers", std::vector<std::string>{});
     buildList() = project.value("buildScenes", std::vector<std::string>{});
-    SceneLoader::instance().setContentRoot(content());
-    SceneLoader::instance().setLayerNames(layers());
-    AssetDatabase::instance().clear();
-    AssetDatabase::instance().loadFolder(content() / "assets", content());
   }
   static std::vector<std::string>& layers() {
     static std::vector<std::string> v;
@@ -72,12 +67,15 @@ class RoundScene : public ::testing::Test {
   }
 
   // Saved values that the round reads when it opens (stats, the selected world) go in before Open().
+  // Each test is a game of its own: its engine reads the real content.
   void SetUp() override {
-    setPrefs(&prefs);
+    setPrefs(engine, &prefs);
+    engine.system<SceneLoader>().setContentRoot(content());
+    engine.system<SceneLoader>().setLayerNames(layers());
+    engine.system<AssetDatabase>().loadFolder(content() / "assets", content());
     localization.loadFolder(content() / "localization");
-    setLocalization(&localization);
     roundflow::localRewardedAdClient().reset();
-    engine.setSceneSource(&SceneLoader::instance());
+    engine.setSceneSource(&engine.system<SceneLoader>());
     engine.setBuildList(buildList());
     physics.setLayerNames(layers());
     input.setWindowSize(540, 960);
@@ -86,8 +84,7 @@ class RoundScene : public ::testing::Test {
     engine.setTimeScale(1);
   }
   void TearDown() override {
-    setLocalization(nullptr);
-    setPrefs(nullptr);
+    setPrefs(engine, nullptr);
     roundflow::localRewardedAdClient().reset();
   }
 
@@ -105,8 +102,8 @@ class RoundScene : public ::testing::Test {
     ASSERT_TRUE(get<BoolVariable>("HasLevelStarted")->value);
   }
 
-  template <class T> static T* get(const char* name) {
-    T* a = AssetDatabase::instance().get<T>(name);
+  template <class T> T* get(const char* name) {
+    T* a = engine.system<AssetDatabase>().get<T>(name);
     EXPECT_NE(a, nullptr) << name;
     return a;
   }
@@ -157,9 +154,8 @@ class RoundScene : public ::testing::Test {
   }
 
   MemoryPrefs prefs;
-  Localization localization;
-  ScopedTweenEngine scopedTweens;
   Engine engine;
+  Localization& localization = dl::localization(engine);
   InputModule& input = engine.addModule<InputModule>();
   PhysicsModule& physics = engine.addModule<PhysicsModule>();
   TweenModule& tweenStage = engine.addModule<TweenModule>();

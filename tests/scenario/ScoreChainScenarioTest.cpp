@@ -1,6 +1,7 @@
 // The creature runs through enemies in a line: each strike kills, the kill is scored with the combo
 // as it stood, the combo grows within the run, pop-ups show from the second kill, and the change into
 // Planning grants the extra dash step of a combo of three and clears the combo.
+#include "engine/core/Engine.h"
 #include "../game/collision/CollisionTestSupport.h"
 
 #include "engine/data/SceneLoader.h"
@@ -29,7 +30,7 @@ class ScoreChain : public Arena {
 
   void SetUp() override {
     points->value = 10;
-    SceneLoader::instance().addTemplateText("ScoreChainPopUp",
+    Engine::current().system<SceneLoader>().addTemplateText("ScoreChainPopUp",
         R"({"name": "ComboPopUp", "components": [{"type": "WorldLabel"}, {"type": "ComboLevelUpController"}]})");
     Entity* pool = at("PopUps", {0, 0});
     auto* p = pool->addComponent<EntityPool>();

@@ -41,12 +41,8 @@ constexpr const char* kResult = R"({"entities": [{"name": "Result", "components"
 class ScoreResult : public ::testing::Test {
  protected:
   void SetUp() override {
-    setPrefs(&store);
-    static bool loaded = false;
-    if (!loaded) {
-      ASSERT_EQ(AssetDatabase::instance().loadDocument("score_result_assets.json", kAssets), 0);
-      loaded = true;
-    }
+    setPrefs(engine, &store);
+    ASSERT_EQ(engine.system<AssetDatabase>().loadDocument("score_result_assets.json", kAssets), 0);
     CreatureSelectorHandler::instance = nullptr;
     Entity* sel = engine.createScene("SRS_Boot").createEntity("Selector");
     auto* s = sel->addComponent<CreatureSelectorHandler>();
@@ -59,15 +55,15 @@ class ScoreResult : public ::testing::Test {
   }
   void TearDown() override {
     CreatureSelectorHandler::instance = nullptr;
-    setPrefs(nullptr);
+    setPrefs(engine, nullptr);
   }
-  template <class T> T* get(const std::string& name) { return AssetDatabase::instance().get<T>(name); }
+  template <class T> T* get(const std::string& name) { return engine.system<AssetDatabase>().get<T>(name); }
 
   // Opens one result screen: its chain runs when the screen first runs.
   void openResultScreen() {
     Scene& s = engine.createScene("SRS_Result" + std::to_string(++screens));
     std::vector<std::string> errors;
-    ASSERT_TRUE(SceneLoader::instance().buildFromText("result.json", kResult, s, &errors));
+    ASSERT_TRUE(engine.system<SceneLoader>().buildFromText("result.json", kResult, s, &errors));
     ASSERT_TRUE(errors.empty()) << errors.front();
     for (Entity* root : s.roots()) engine.place(*root);
     engine.runFrame(1.0f / 60);

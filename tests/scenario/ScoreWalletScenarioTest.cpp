@@ -36,24 +36,20 @@ constexpr const char* kRound = R"({"entities": [
 class ScoreWallet : public ::testing::Test {
  protected:
   void SetUp() override {
-    setPrefs(&store);
-    static bool loaded = false;
-    if (!loaded) {
-      ASSERT_EQ(AssetDatabase::instance().loadDocument("score_wallet_assets.json", kAssets), 0);
-      loaded = true;
-    }
-    wallet = AssetDatabase::instance().get<CoinManager>("SWS_Wallet");
-    balance = AssetDatabase::instance().get<PlayerPrefIntVariable>("SWS_Bits");
+    setPrefs(engine, &store);
+    ASSERT_EQ(engine.system<AssetDatabase>().loadDocument("score_wallet_assets.json", kAssets), 0);
+    wallet = engine.system<AssetDatabase>().get<CoinManager>("SWS_Wallet");
+    balance = engine.system<AssetDatabase>().get<PlayerPrefIntVariable>("SWS_Bits");
     balance->SetValue(30);
     wallet->Init();
   }
-  void TearDown() override { setPrefs(nullptr); }
+  void TearDown() override { setPrefs(engine, nullptr); }
 
   // A coin carrier dies in a fresh round scene (its 5 coins go to the round amount).
   void killCoinCarrier() {
     Scene& s = engine.createScene("SWS_Round" + std::to_string(++rounds));
     std::vector<std::string> errors;
-    ASSERT_TRUE(SceneLoader::instance().buildFromText("round.json", kRound, s, &errors));
+    ASSERT_TRUE(engine.system<SceneLoader>().buildFromText("round.json", kRound, s, &errors));
     ASSERT_TRUE(errors.empty()) << errors.front();
     for (Entity* root : s.roots()) engine.place(*root);
     engine.runFrame(0.02f);

@@ -36,12 +36,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-// Shared by every arena: the enemy and spawner templates and the enemy table they use.
-void loadSharedContent() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  auto& sl = SceneLoader::instance();
+// Every arena's engine reads them: the enemy and spawner templates and the enemy table they use.
+void loadSharedContent(Engine& engine) {
+  auto& sl = engine.system<SceneLoader>();
   sl.addTemplateText("WvEnemy", R"({"name": "WvEnemy", "tag": "Enemy", "components": [
     {"type": "DeathController", "OnDie": [{"target": ".", "method": "Destroy"}]}]})");
   // Heard through its EnemyCollisionController, as the shipped enemies are.
@@ -53,7 +50,7 @@ void loadSharedContent() {
   sl.addTemplateText("WvKillSpawner", R"({"name": "WvKillSpawner", "components": [
     {"type": "DeathController"}, {"type": "EnemyCollisionController"}, {"type": "EnemyKillSpawner", "enemyControllerHolder": "@WvHolder"}]})");
   sl.addTemplateText("WvBlock", R"({"name": "WvBlock", "tag": "Block"})");
-  auto& db = AssetDatabase::instance();
+  auto& db = engine.system<AssetDatabase>();
   std::vector<std::string> errors;
   db.loadDocument("waves_shared.json", R"([
     {"type": "EnemyControllerHolderSO", "name": "WvHolder",
@@ -78,29 +75,30 @@ struct ArenaLayout {
   Vec3 creature{0, 0, 0};
   float minDistanceToPlayer = 1;
   std::string extraEntities;  // appended to the scene's entity list (",{...}")
+  std::vector<std::pair<std::string, std::string>> templates;  // more templates for this arena (name, text)
   // No positions: no "SpawnPositions" entity (a loaded arena brings its own).
 };
 
-// One arena. `flowAssets` is an asset list in which "$" stands for a prefix unique to this arena; it
+// One arena, a game of its own. `flowAssets` is an asset list in which "$Name" names "Name"; it
 // must define "$Flow". "$Started" (true) and "$Ratio" (the world speed ratio, 1) are added here.
 class Arena {
  public:
   Arena(const std::string& flowAssets, const ArenaLayout& layout = {}) {
-    loadSharedContent();
-    static int counter = 0;
-    prefix_ = "Wv" + std::to_string(++counter) + "_";
+    loadSharedContent(engine);
+    for (auto& [name, text] : layout.templates) engine.system<SceneLoader>().addTemplateText(name, text);
+
     std::string assets = R"([{"type": "BoolVariable", "name": "$Started", "value": true},
                              {"type": "FloatVariable", "name": "$Ratio", "value": 1})" +
                          (flowAssets.empty() ? std::string() : "," + flowAssets) + "]";
     std::vector<std::string> errors;
-    AssetDatabase::instance().loadDocument(prefix_ + "assets.json", expand(assets), &errors);
+    engine.system<AssetDatabase>().loadDocument(prefix_ + "assets.json", expand(assets), &errors);
     for (auto& e : errors) ADD_FAILURE() << e;
 
     std::string children;
     for (size_t i = 0; i < layout.positions.size(); ++i)
       children += (i ? "," : "") + std::string(R"({"name": "P)") + std::to_string(i) + R"(", "position": )" +
                   vec(layout.positions[i]) + "}";
-    std::string runnerJson = AssetDatabase::instance().find(prefix_ + "Flow")
+    std::string runnerJson = engine.system<AssetDatabase>().find(prefix_ + "Flow")
                              ? R"(,{"name": "Runner", "components": [{"type": "EndlessModeEnemySpawner",
                                   "levelFlowSO": "@$Flow", "hasLevelStarted": "@$Started",
                                   "timeRationWhenPlanning": "@$Ratio", "minDistanceToPlayer": )" +
@@ -115,7 +113,7 @@ class Arena {
                       runnerJson +
                       layout.extraEntities + "]}";
     scene_ = &engine.createScene("Waves");
-    SceneLoader::instance().buildFromText(prefix_ + "scene.json", expand(doc), *scene_, &errors);
+    engine.system<SceneLoader>().buildFromText(prefix_ + "scene.json", expand(doc), *scene_, &errors);
     for (auto& e : errors) ADD_FAILURE() << e;
     for (Entity* root : scene_->roots()) engine.place(*root);
     creature_ = engine.findWithTag("Player");
@@ -123,7 +121,7 @@ class Arena {
   }
 
   template <typename T> T* asset(const std::string& name) const {
-    return AssetDatabase::instance().get<T>(prefix_ + name);
+    return engine.findSystem<AssetDatabase>()->get<T>(prefix_ + name);
   }
   std::string expand(const std::string& s) const { return replaceAll(s, "$", prefix_); }
 
@@ -452,13 +450,13 @@ TEST(WavesScenario, StaticSpawnerRefillsWhatItPlacedWhenAPointIsGone) {
 // The round scene's start: the loader puts the selected world's arena in (its spawn positions and its
 // block obstacles), and the runner finds the arena's positions by tag once the level starts.
 TEST(WavesScenario, LevelLoaderPlacesTheWorldsArenaForTheRunner) {
-  SceneLoader::instance().addTemplateText("WvArena", R"({"name": "WvArena", "children": [
+  ArenaLayout layout;
+  layout.templates.emplace_back("WvArena", R"({"name": "WvArena", "children": [
     {"name": "Spawns", "tag": "SpawnPositions", "children": [
       {"name": "A", "position": [3, 3, 0]}, {"name": "B", "position": [-3, 3, 0]}, {"name": "C", "position": [0, -3, 0]}]},
     {"name": "Blocks", "components": [{"type": "BlockObstacleSpawner", "blockPrefab": "WvBlock",
                                         "numberOfBlockObstacles": 1}]}]})");
   CreatureSelectorHandler::instance = nullptr;
-  ArenaLayout layout;
   layout.positions = {};
   layout.extraEntities = R"(,
     {"name": "Selector", "components": [{"type": "CreatureSelectorHandler", "creatureHolder": "@$Holder"}]},

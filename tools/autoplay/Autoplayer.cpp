@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -27,7 +28,7 @@ namespace {
 // The first of these value assets that exists is the one read.
 const Asset* firstAsset(std::initializer_list<const char*> names) {
   for (const char* n : names)
-    if (const Asset* a = AssetDatabase::instance().find(n)) return a;
+    if (const Asset* a = Engine::current().system<AssetDatabase>().find(n)) return a;
   return nullptr;
 }
 }  // namespace
@@ -53,12 +54,12 @@ void Autoplayer::bind(Engine& engine) {
     if (auto* in = engine.module<InputModule>()) finger_ = &in->scripted();
   }
   if (!bound_) {
-    auto& db = AssetDatabase::instance();
+    auto& db = Engine::current().system<AssetDatabase>();
     state_ = db.get<GameStateVariable>("GameState");
     levelStarted_ = db.get<BoolVariable>("HasLevelStarted");
-    overallValue_ = AssetDatabase::instance().find("OverallScore");
+    overallValue_ = Engine::current().system<AssetDatabase>().find("OverallScore");
     for (const char* n : {"Score", "CurrentScore"})
-      if (const Asset* a = AssetDatabase::instance().find(n)) scoreValues_.push_back(a);
+      if (const Asset* a = Engine::current().system<AssetDatabase>().find(n)) scoreValues_.push_back(a);
     killsValue_ = firstAsset({"Kills", "NumberOfEnemiesKilled"});
     livesValue_ = firstAsset({"PlayerLives", "Lives"});
     comboMaxValue_ = firstAsset({"ComboMax"});
@@ -376,7 +377,7 @@ bool Autoplayer::choosePressPoint(Vec2 dragPixels, Vec2& out) {
   // The press and the drag's end both stay inside the window, the press off the interface.
   const float minX = lo + std::max(0.0f, -dragPixels.x), maxX = size.x - lo - std::max(0.0f, dragPixels.x);
   const float minY = size.y * 0.2f + std::max(0.0f, -dragPixels.y), maxY = size.y * 0.85f - std::max(0.0f, dragPixels.y);
-  UiHitTester* ui = uiHitTester();
+  UiHitTester* ui = uiHitTester(Engine::current());
   for (int attempt = 0; attempt < 12; ++attempt) {
     Vec2 p{minX <= maxX ? rng_.range(minX, maxX) : size.x * 0.5f - dragPixels.x * 0.5f,
            minY <= maxY ? rng_.range(minY, maxY) : size.y * 0.5f - dragPixels.y * 0.5f};

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -76,7 +77,7 @@ bool openArena(Engine& engine, const ArenaBenchConfig& cfg, Arena& a) {
   if (!cfg.scene.empty()) log::warn("Arena bench: the scene '{}' cannot be opened; using bare walls", cfg.scene);
   a.scene = &engine.createScene("BenchArena");
   Entity* w = a.scene->createEntity("Walls");
-  w->setLayer(std::max(0, SceneLoader::instance().layerIndex("Wall")));
+  w->setLayer(std::max(0, Engine::current().system<SceneLoader>().layerIndex("Wall")));
   auto* edges = w->addComponent<EdgeCollider2D>();
   edges->points = {{-kHalfWidth, -kHalfHeight}, {kHalfWidth, -kHalfHeight}, {kHalfWidth, kHalfHeight}, {-kHalfWidth, kHalfHeight}};
   edges->loop = true;
@@ -93,7 +94,7 @@ void spawnEnemies(Engine& engine, const ArenaBenchConfig& cfg, Arena& a) {
   if (enemyLayer >= 0) world.setLayersCollide(enemyLayer, enemyLayer, false);
   if (enemyLayer >= 0 && playerLayer >= 0) world.setLayersCollide(enemyLayer, playerLayer, false);
   const LayerMask walls = world.maskOf({"Wall"});
-  if (auto* tuning = AssetDatabase::instance().get<DutsoSettingsSO>("DutsoSettings")) tuning->speed = cfg.enemySpeed;
+  if (auto* tuning = Engine::current().system<AssetDatabase>().get<DutsoSettingsSO>("DutsoSettings")) tuning->speed = cfg.enemySpeed;
 
   Random rng(cfg.seed, 0xbe4c'0a7e'4a11'0001ULL);
   const float mx = kHalfWidth - cfg.wallClearance, my = kHalfHeight - cfg.wallClearance;
@@ -167,8 +168,8 @@ ArenaBenchRun runOnce(Engine& engine, const ArenaBenchConfig& cfg, bool& plannin
   Arena a;
   if (!openArena(engine, cfg, a)) return run;
   spawnEnemies(engine, cfg, a);
-  a.levelStarted = AssetDatabase::instance().get<BoolVariable>("HasLevelStarted");
-  a.userActive = AssetDatabase::instance().get<BoolVariable>("IsUserActive");
+  a.levelStarted = Engine::current().system<AssetDatabase>().get<BoolVariable>("HasLevelStarted");
+  a.userActive = Engine::current().system<AssetDatabase>().get<BoolVariable>("IsUserActive");
   engine.mutableTime().fixedDeltaTime = cfg.physicsStep;
   ScriptedInput& finger = engine.module<InputModule>()->scripted();
   finger.setPointer(cfg.mousePointer ? ScriptedInput::Pointer::Mouse : ScriptedInput::Pointer::Touch);

@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "tools/bench/StartupProbe.h"
 
 #include <time.h>
@@ -64,7 +65,7 @@ void StartupProbe::check(Engine& engine) {
   auto* selectable = button->getComponent<Selectable>();
   if (!rect || !selectable || !selectable->isInteractable()) return;
   const RectF r = rect->screenRect();
-  if (UiSystem::instance().selectableAt({r.x + r.w * 0.5f, r.y + r.h * 0.5f}) != selectable) return;
+  if (Engine::current().system<UiSystem>().selectableAt({r.x + r.w * 0.5f, r.y + r.h * 0.5f}) != selectable) return;
   reached_ = true;
   ms_ = sinceLaunchMs();
   engine.requestQuit();

@@ -1,5 +1,6 @@
 #include "game/HelperScripts/Pools/EntityPool.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneLoader.h"
@@ -14,7 +15,7 @@ void EntityPool::FillPool() {
     return;
   }
   while (static_cast<int>(pool.size()) < poolSize) {
-    const TemplateRef& t = templates[random().below(static_cast<uint32_t>(templates.size()))];
+    const TemplateRef& t = templates[Engine::current().system<Random>().below(static_cast<uint32_t>(templates.size()))];
     Entity* copy = instantiate(t, entity().position(), 0, &entity(), entity().scene());
     // A template that cannot be copied would refill forever: stop and keep what we have.
     if (!copy) { log::error("EntityPool on {} could not copy '{}'", entityName(), t.name); return; }

@@ -1,10 +1,11 @@
 #include "game/HelperScripts/Pools/WeightedRandom.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace dl {
 
-WeightedRandom::WeightedRandom(std::vector<Weight> w) : random(dl::random().nextU64()) { UpdateWeights(std::move(w)); }
+WeightedRandom::WeightedRandom(std::vector<Weight> w) : random(Engine::current().system<Random>().nextU64()) { UpdateWeights(std::move(w)); }
 
 WeightedRandom::WeightedRandom(std::vector<Weight> w, uint64_t seed) : random(seed) { UpdateWeights(std::move(w)); }
 

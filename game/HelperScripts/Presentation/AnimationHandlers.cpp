@@ -45,7 +45,7 @@ std::shared_ptr<AnimationSettings> SingleAnimationSettings::clone() const {
 Sprite* SingleAnimationWithGlitchEffectSettings::GetSprite(int& index) {
   if (!isGlitching) {
     return step(normalLoopSprites, index, [this] {
-      float u = static_cast<float>(random().nextU32() / 4294967296.0);  // [0, 1)
+      float u = static_cast<float>(Engine::current().system<Random>().nextU32() / 4294967296.0);  // [0, 1)
       if (u < glitchChance) isGlitching = true;
     });
   }

@@ -18,7 +18,7 @@ namespace dl {
 
 AudioSource* AudioEmitter::source() {
   if (source_) return source_.get();
-  AudioDevice* dev = audioDevice();
+  AudioDevice* dev = Engine::current().findSystem<AudioDevice>();
   if (!dev) {
     static bool warned = false;
     if (!warned) log::info("Audio: no audio device open; sounds are skipped");
@@ -38,7 +38,7 @@ void AudioEmitter::onCreate() {
 
 void AudioEmitter::Play() {
   AudioSource* s = source();
-  AudioDevice* dev = audioDevice();
+  AudioDevice* dev = Engine::current().findSystem<AudioDevice>();
   if (!s || !dev || clip.empty()) return;
   auto c = dev->clip(clip);
   if (!c) {
@@ -52,7 +52,7 @@ void AudioEmitter::Stop() {
   if (source_) source_->stop();
 }
 void AudioEmitter::PlayOnce() {
-  AudioDevice* dev = audioDevice();
+  AudioDevice* dev = Engine::current().findSystem<AudioDevice>();
   if (!dev || clip.empty()) return;
   playOneShot(dev->clip(clip), 1);
 }
@@ -77,14 +77,14 @@ void AudioEmitter::setOutput(const std::string& bus) {
 // ---------------------------------------------------------------- holders
 
 std::shared_ptr<AudioClip> SingleAudioHolder::GetAudioClip() const {
-  AudioDevice* dev = audioDevice();
+  AudioDevice* dev = Engine::current().findSystem<AudioDevice>();
   return dev && !clip.empty() ? dev->clip(clip) : nullptr;
 }
 
 // ---------------------------------------------------------------- fades
 
 AudioMixer* SoundMixer::defaultMixer() {
-  AudioDevice* dev = audioDevice();
+  AudioDevice* dev = Engine::current().findSystem<AudioDevice>();
   return dev ? &dev->mixer() : nullptr;
 }
 

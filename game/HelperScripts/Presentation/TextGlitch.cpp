@@ -69,19 +69,19 @@ void RandomizeLetterTextController::ShowText(const std::string& text, Color colo
 
 Routine RandomizeLetterTextController::showSequence(std::string text, float time, float showTime) {
   if (auto* l = textMesh.get())
-    tweens().fade({*l, l->lifetime()}, 1, time).setEase(Ease::InSine).setUpdate(true);
+    Engine::current().system<TweenEngine>().fade({*l, l->lifetime()}, 1, time).setEase(Ease::InSine).setUpdate(true);
   co_await RandomizeText(text, time);
   co_await WaitRealSeconds{showTime - time};
   startRoutine(RandomizeText(text, time));
   Handle<Entity> self(&entity());
   if (auto* l = textMesh.get()) {
-    tweens().fade({*l, l->lifetime()}, 0, time).setEase(Ease::InSine).setUpdate(true).onComplete([self] {
+    Engine::current().system<TweenEngine>().fade({*l, l->lifetime()}, 0, time).setEase(Ease::InSine).setUpdate(true).onComplete([self] {
       if (auto* e = self.get()) e->destroy();
     });
   } else {
     entity().destroy();
   }
-  tweens().moveX(tweenTransformOf(entity()), entity().position().x + fadeOutSlideAmount, time).setUpdate(true);
+  Engine::current().system<TweenEngine>().moveX(tweenTransformOf(entity()), entity().position().x + fadeOutSlideAmount, time).setUpdate(true);
 }
 
 // ---------------------------------------------------------------- interface label

@@ -45,13 +45,13 @@ Entity* ToastPopUpSpawner::Instantiate(const std::string& text, eToastType type)
   return e;
 }
 
-void ToastPopUpSpawner::ShowGreen(std::string key) { Instantiate(localization().text(key), eToastType::GREEN); }
-void ToastPopUpSpawner::ShowRed(std::string key) { Instantiate(localization().text(key), eToastType::RED); }
+void ToastPopUpSpawner::ShowGreen(std::string key) { Instantiate(localization(Engine::current()).text(key), eToastType::GREEN); }
+void ToastPopUpSpawner::ShowRed(std::string key) { Instantiate(localization(Engine::current()).text(key), eToastType::RED); }
 
 Routine ToastPopUpSpawner::showToast(Handle<ToastPopUpController> toast, std::string text) {
   if (auto* c = toast.get()) {
     if (auto* l = c->toastText.get()) l->text = text;
-    if (auto* g = c->group.get()) tweens().fade({*g, g->lifetime()}, 1, kFadeTime);
+    if (auto* g = c->group.get()) Engine::current().system<TweenEngine>().fade({*g, g->lifetime()}, 1, kFadeTime);
   }
   co_await WaitSeconds{showLength};
   auto* c = toast.get();
@@ -60,7 +60,7 @@ Routine ToastPopUpSpawner::showToast(Handle<ToastPopUpController> toast, std::st
   if (auto* g = c->group.get()) {
     g->interactable = false;
     g->blocksHits = false;
-    tweens().fade({*g, g->lifetime()}, 0, kFadeTime).onComplete([e] {
+    Engine::current().system<TweenEngine>().fade({*g, g->lifetime()}, 0, kFadeTime).onComplete([e] {
       if (auto* x = e.get()) x->destroy();
     });
   } else {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/ui/RectTransform.h"
@@ -50,14 +51,14 @@ const bool kEaseNames = [] {
 // ---------------------------------------------------------------- SelectedTween
 
 void SelectedTween::SelectUp() {
-  owned_.add(tweens().scale(tweenTransformOf(entity()), uniform(1 + scaleUpSize), scaleTime).setEase(Ease::OutSine).setId("Select Up"));
+  owned_.add(Engine::current().system<TweenEngine>().scale(tweenTransformOf(entity()), uniform(1 + scaleUpSize), scaleTime).setEase(Ease::OutSine).setId("Select Up"));
 }
 void SelectedTween::SelectDown() {
-  owned_.add(tweens().scale(tweenTransformOf(entity()), uniform(1), scaleTime).setEase(Ease::OutSine).setId("Select Down"));
+  owned_.add(Engine::current().system<TweenEngine>().scale(tweenTransformOf(entity()), uniform(1), scaleTime).setEase(Ease::OutSine).setId("Select Down"));
 }
 void SelectedTween::onDestroy() {
   owned_.killAll();
-  tweens().killByTarget(&tweenTransformRef(entity()));
+  Engine::current().system<TweenEngine>().killByTarget(&tweenTransformRef(entity()));
 }
 
 // ---------------------------------------------------------------- SpriteMaskFadeInTween
@@ -67,21 +68,21 @@ void SpriteMaskFadeInTween::onStart() {
   Vec3 taken = t.tweenLocalScale();
   t.setTweenLocalScale({0, 0, 0});
   Handle<SpriteMaskFadeInTween> self(this);
-  owned_.add(tweens().scale(tweenTransformOf(entity()), taken, fadeInDuration).setEase(Ease::OutSine).onComplete([self] {
+  owned_.add(Engine::current().system<TweenEngine>().scale(tweenTransformOf(entity()), taken, fadeInDuration).setEase(Ease::OutSine).onComplete([self] {
     if (auto* s = self.get()) s->OnDoneFadeIn.invoke();
   }));
 }
-void SpriteMaskFadeInTween::onDestroy() { tweens().killByTarget(&tweenTransformRef(entity())); }
+void SpriteMaskFadeInTween::onDestroy() { Engine::current().system<TweenEngine>().killByTarget(&tweenTransformRef(entity())); }
 
 // ---------------------------------------------------------------- BounceTween
 
 void BounceTween::onEnable() {
   auto target = tweenTransformOf(entity());
   float t = timeToFullBounce, a = maxBounceAmount;
-  auto seq = tweens().sequence();
-  seq.append(tweens().scale(target, uniform(1 + a), t).setEase(Ease::Linear))
-      .append(tweens().scale(target, uniform(1 - a), 2 * t).setEase(Ease::Linear))
-      .append(tweens().scale(target, uniform(1), t).setEase(Ease::Linear))
+  auto seq = Engine::current().system<TweenEngine>().sequence();
+  seq.append(Engine::current().system<TweenEngine>().scale(target, uniform(1 + a), t).setEase(Ease::Linear))
+      .append(Engine::current().system<TweenEngine>().scale(target, uniform(1 - a), 2 * t).setEase(Ease::Linear))
+      .append(Engine::current().system<TweenEngine>().scale(target, uniform(1), t).setEase(Ease::Linear))
       .setLoops(-1, LoopType::Restart)
       .setId("BounceTween")
       .setTarget(entity().lifetime());
@@ -112,12 +113,12 @@ void ColorTween::onCreate() {
 }
 void ColorTween::to(Color c) {
   if (!image.get()) image.reset(getComponent<Image>());
-  if (Image* img = image.get()) tweens().color({*img, img->lifetime()}, c, time);
+  if (Image* img = image.get()) Engine::current().system<TweenEngine>().color({*img, img->lifetime()}, c, time);
 }
 void ColorTween::SetColor1() { to(color1); }
 void ColorTween::SetColor2() { to(color2); }
 void ColorTween::onDestroy() {
-  if (Image* img = image.get()) tweens().killByTarget(img);
+  if (Image* img = image.get()) Engine::current().system<TweenEngine>().killByTarget(img);
 }
 
 // ---------------------------------------------------------------- ErrorTween
@@ -133,7 +134,7 @@ void ErrorTween::ErrorShake() {
   const int vibrato = 4;
   Handle<ErrorTween> self(this);
   ITweenTransform* trp = &tr;
-  auto h = tweens()
+  auto h = Engine::current().system<TweenEngine>()
                .to([] { return 0.0f; },
                    [trp, amount, base, vibrato, self](float t) {
                      if (!self.get()) return;
@@ -162,18 +163,18 @@ void FadeInAlphaTween::onEnable() {
   if (!g) return;
   float current = g->alpha;
   g->alpha = startPosition;
-  TweenHandle h = tweens().fade({*g, g->lifetime()}, current, time);
+  TweenHandle h = Engine::current().system<TweenEngine>().fade({*g, g->lifetime()}, current, time);
   withEase(h, ease).setUpdate(true).setId("FadeInTween");
 }
 void FadeInAlphaTween::onDestroy() {
-  if (FadeGroup* g = group.get()) tweens().killByTarget(g);
+  if (FadeGroup* g = group.get()) Engine::current().system<TweenEngine>().killByTarget(g);
 }
 
 void FadeInTween::onEnable() {
   ITweenTransform& t = tweenTransformRef(entity());
   Vec3 p = t.tweenLocalPosition();
   t.setTweenLocalPosition({startPosition, p.y, p.z});
-  TweenHandle h = tweens().localMoveX(tweenTransformOf(entity()), 0, time);
+  TweenHandle h = Engine::current().system<TweenEngine>().localMoveX(tweenTransformOf(entity()), 0, time);
   owned_.add(withEase(h, ease).setUpdate(true).setId("FadeInTween"));
 }
 void FadeInTween::onDestroy() { owned_.killAll(); }
@@ -186,16 +187,16 @@ void FadeOutAlphaTween::FadeOutAlpha(bool isInteractable) {
   FadeGroup* g = group.get();
   if (!g) return;
   g->interactable = isInteractable;
-  TweenHandle h = tweens().fade({*g, g->lifetime()}, endPosition, time);
+  TweenHandle h = Engine::current().system<TweenEngine>().fade({*g, g->lifetime()}, endPosition, time);
   withEase(h, ease).setUpdate(true).setId("FadeOutAlphaTween");
 }
 void FadeOutAlphaTween::onDestroy() {
-  if (FadeGroup* g = group.get()) tweens().killByTarget(g);
+  if (FadeGroup* g = group.get()) Engine::current().system<TweenEngine>().killByTarget(g);
 }
 
 void FadeOutTween::FadeOut() {
   Handle<FadeOutTween> self(this);
-  TweenHandle h = tweens().localMoveX(tweenTransformOf(entity()), endPosition, time);
+  TweenHandle h = Engine::current().system<TweenEngine>().localMoveX(tweenTransformOf(entity()), endPosition, time);
   withEase(h, ease).setUpdate(true).setId("FadeOutTween").onComplete([self] {
     if (auto* s = self.get()) s->OnComplete.invoke();
   });
@@ -214,7 +215,7 @@ void FadeScreenTween::onStart() {
   t.setTweenLocalPosition({p.x, -outOfScreenPosition, p.z});
   Handle<FadeScreenTween> self(this);
   // Real time: a scene left from a paused round (time scale 0) must still be covered and changed.
-  owned_.add(tweens().localMoveY(tweenTransformOf(entity()), 0, totalFadeTime / 2).setEase(Ease::Linear).setUpdate(true).setId("FadeScreenTween").onComplete([self] {
+  owned_.add(Engine::current().system<TweenEngine>().localMoveY(tweenTransformOf(entity()), 0, totalFadeTime / 2).setEase(Ease::Linear).setUpdate(true).setId("FadeScreenTween").onComplete([self] {
     if (auto* s = self.get()) s->announce(kHalfway);
   }));
 }
@@ -222,7 +223,7 @@ void FadeScreenTween::onStart() {
 void FadeScreenTween::FinishFade() {
   owned_.killAll();
   Handle<FadeScreenTween> self(this);
-  owned_.add(tweens().localMoveY(tweenTransformOf(entity()), outOfScreenPosition, totalFadeTime / 2).setEase(Ease::Linear).setUpdate(true).setId("FadeScreenTween").onComplete([self] {
+  owned_.add(Engine::current().system<TweenEngine>().localMoveY(tweenTransformOf(entity()), outOfScreenPosition, totalFadeTime / 2).setEase(Ease::Linear).setUpdate(true).setId("FadeScreenTween").onComplete([self] {
     if (auto* s = self.get()) s->announce(kDone);
   }));
 }
@@ -232,8 +233,8 @@ void FadeScreenTween::onDestroy() { owned_.killAll(); }
 
 void SuccessTween::ShowSuccess() {
   ITweenTransform& t = tweenTransformRef(entity());
-  tweens().killByTarget(&t);
-  tweens().punchScale(tweenTransformOf(entity()), uniform(punchForce), punchTime, 10, 1).setUpdate(true);
+  Engine::current().system<TweenEngine>().killByTarget(&t);
+  Engine::current().system<TweenEngine>().punchScale(tweenTransformOf(entity()), uniform(punchForce), punchTime, 10, 1).setUpdate(true);
 }
 
 // ---------------------------------------------------------------- registration

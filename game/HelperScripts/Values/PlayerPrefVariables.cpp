@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/HelperScripts/Values/PrefsAccess.h"
@@ -14,9 +15,9 @@ namespace dl {
 
 // ---------------------------------------------------------------- int
 
-void PlayerPrefIntVariable::Load() { value = prefs().getInt(ID, defaultValue); }
+void PlayerPrefIntVariable::Load() { value = prefs(Engine::current()).getInt(ID, defaultValue); }
 void PlayerPrefIntVariable::Save() {
-  prefs().setInt(ID, value);
+  prefs(Engine::current()).setInt(ID, value);
   OnValueChanged.invoke();
   OnValueChangedCallbacks.invoke();
 }
@@ -36,9 +37,9 @@ void PlayerPrefIntVariable::onLoaded() {
 
 // ---------------------------------------------------------------- float
 
-void PlayerPrefFloatVariable::Load() { value = prefs().getFloat(ID, defaultValue); }
+void PlayerPrefFloatVariable::Load() { value = prefs(Engine::current()).getFloat(ID, defaultValue); }
 void PlayerPrefFloatVariable::Save() {
-  prefs().setFloat(ID, value);
+  prefs(Engine::current()).setFloat(ID, value);
   OnValueChanged.invoke();
 }
 void PlayerPrefFloatVariable::SetValue(float v) { value = v; Save(); }
@@ -51,9 +52,9 @@ void PlayerPrefFloatVariable::onLoaded() {
 
 // ---------------------------------------------------------------- bool
 
-void PlayerPrefBoolVariable::Load() { value = prefs().getInt(ID, defaultValue ? 1 : 0) != 0; }
+void PlayerPrefBoolVariable::Load() { value = prefs(Engine::current()).getInt(ID, defaultValue ? 1 : 0) != 0; }
 void PlayerPrefBoolVariable::Save() {
-  prefs().setInt(ID, value ? 1 : 0);
+  prefs(Engine::current()).setInt(ID, value ? 1 : 0);
   OnValueChanged.invoke();
 }
 void PlayerPrefBoolVariable::SetValue(bool v) { value = v; Save(); }
@@ -65,9 +66,9 @@ void PlayerPrefBoolVariable::onLoaded() {
 
 // ---------------------------------------------------------------- text
 
-void PlayerPrefStringVariable::Load() { value = prefs().getString(ID, defaultValue); }
+void PlayerPrefStringVariable::Load() { value = prefs(Engine::current()).getString(ID, defaultValue); }
 void PlayerPrefStringVariable::Save() {
-  prefs().setString(ID, value);
+  prefs(Engine::current()).setString(ID, value);
   OnValueChanged.invoke();
 }
 void PlayerPrefStringVariable::SetValue(const std::string& v) { value = v; Save(); }

@@ -1,7 +1,9 @@
 #include "game/HelperScripts/Values/PrefsAccess.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PreferencesStore.h"
+#include "engine/platform/Services.h"
 
 namespace dl {
 
@@ -40,20 +42,20 @@ bool PreferencesStorePrefs::hasKey(std::string_view key) const { return store_.h
 void PreferencesStorePrefs::eraseAll() { store_.eraseAll(); }
 
 namespace {
-PrefsAccess* g_prefs = nullptr;
+// The game's view of an engine's preferences store.
+struct GamePrefs {
+  static constexpr SystemSlot kSystemSlot = SystemSlot::Game;
+  explicit GamePrefs(Engine& e) : store(preferences(e)) {}
+  PreferencesStorePrefs store;
+  PrefsAccess* installed = nullptr;
+};
+}  // namespace
+
+PrefsAccess& prefs(Engine& engine) {
+  GamePrefs& g = engine.system<GamePrefs>();
+  return g.installed ? *g.installed : g.store;
 }
 
-PrefsAccess& prefs() {
-  if (g_prefs) return *g_prefs;
-  static MemoryPrefs standIn;
-  static bool warned = false;
-  if (!warned) {
-    warned = true;
-    log::warn("No preferences store is set; saved values last only until exit");
-  }
-  return standIn;
-}
-
-void setPrefs(PrefsAccess* p) { g_prefs = p; }
+void setPrefs(Engine& engine, PrefsAccess* p) { engine.system<GamePrefs>().installed = p; }
 
 }  // namespace dl

@@ -1,12 +1,12 @@
 #pragma once
 // The preferences store as the persisted values see it: integers, floats and texts by key, with
-// defaults. The game talks to `prefs()`; the application points it at the SQLite store with
-// `setPrefs(&adapter)`, tests at a MemoryPrefs. Until something is set, an in-memory store stands in
-// (a warning says so once) so that nothing crashes, but nothing outlives the run either.
+// defaults. The game talks to `prefs(engine)`: the engine's preferences store (the SQLite file the
+// app opens, in memory in tests), unless a test points it at a MemoryPrefs with `setPrefs(engine, &p)`.
 #include <map>
 #include <string>
 #include <string_view>
 #include <variant>
+#include "engine/core/Engine.h"
 
 namespace dl {
 
@@ -60,8 +60,9 @@ class PreferencesStorePrefs : public PrefsAccess {
   PreferencesStore& store_;
 };
 
-// The store every persisted value uses. setPrefs(nullptr) returns to the in-memory stand-in.
-PrefsAccess& prefs();
-void setPrefs(PrefsAccess* p);
+// The store every persisted value of an engine's run uses; setPrefs(engine, nullptr) returns to the
+// engine's preferences store.
+PrefsAccess& prefs(Engine& engine);
+void setPrefs(Engine& engine, PrefsAccess* p);
 
 }  // namespace dl

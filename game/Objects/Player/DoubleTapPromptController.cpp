@@ -1,5 +1,6 @@
 #include "game/Objects/Player/DoubleTapPromptController.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Time.h"
 #include "engine/core/Log.h"
@@ -20,8 +21,8 @@ void DoubleTapPromptController::onCreate() {
 
 void DoubleTapPromptController::onDestroy() {
   subs_.clear();
-  if (FadeGroup* g = group.get()) tweens().killByTarget(g);
-  tweens().killById(kLoopId);
+  if (FadeGroup* g = group.get()) Engine::current().system<TweenEngine>().killByTarget(g);
+  Engine::current().system<TweenEngine>().killById(kLoopId);
 }
 
 void DoubleTapPromptController::update() {
@@ -30,7 +31,7 @@ void DoubleTapPromptController::update() {
   timer += time().deltaTime;
   if (timer < timeToWait) return;
   if (FadeGroup* g = group.get())
-    tweens().fade({*g, g->lifetime()}, 1, fadeTime).onComplete([this, life = lifetime()] {
+    Engine::current().system<TweenEngine>().fade({*g, g->lifetime()}, 1, fadeTime).onComplete([this, life = lifetime()] {
       if (!life.expired()) StartLoop();
     });
   isVisible = true;
@@ -40,19 +41,19 @@ void DoubleTapPromptController::update() {
 void DoubleTapPromptController::StartLoop() {
   FadeGroup* g = group.get();
   if (!g) return;
-  auto seq = tweens().sequence();
-  seq.append(tweens().fade({*g, g->lifetime()}, middleFadeAmount, fadeTime).setEase(Ease::Flash));
-  seq.append(tweens().fade({*g, g->lifetime()}, 1, fadeTime).setEase(Ease::Flash));
+  auto seq = Engine::current().system<TweenEngine>().sequence();
+  seq.append(Engine::current().system<TweenEngine>().fade({*g, g->lifetime()}, middleFadeAmount, fadeTime).setEase(Ease::Flash));
+  seq.append(Engine::current().system<TweenEngine>().fade({*g, g->lifetime()}, 1, fadeTime).setEase(Ease::Flash));
   seq.setLoops(-1).setId(kLoopId).setTarget(g->lifetime());
 }
 
 void DoubleTapPromptController::OnCreatedPath() {
   if (FadeGroup* g = group.get()) {
-    tweens().killByTarget(g);
-    tweens().killById(kLoopId);
-    tweens().fade({*g, g->lifetime()}, 0, kHideTime);
+    Engine::current().system<TweenEngine>().killByTarget(g);
+    Engine::current().system<TweenEngine>().killById(kLoopId);
+    Engine::current().system<TweenEngine>().fade({*g, g->lifetime()}, 0, kHideTime);
   } else {
-    tweens().killById(kLoopId);
+    Engine::current().system<TweenEngine>().killById(kLoopId);
   }
   timer = 0;
   isVisible = false;

@@ -1,5 +1,6 @@
 #include "game/Objects/Player/PlanningSpeedHandler.h"
 
+#include "engine/core/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
@@ -21,12 +22,12 @@ void PlanningSpeedHandler::onCreate() {
 
 void PlanningSpeedHandler::onDestroy() {
   subs_.clear();
-  tweens().killById(kTweenId);
+  Engine::current().system<TweenEngine>().killById(kTweenId);
 }
 
 void PlanningSpeedHandler::fadeTo(float target) {
   FloatVariable* ratio = currentRatioVariable;
-  tweens()
+  Engine::current().system<TweenEngine>()
       .to([ratio] { return ratio->value; }, [ratio](float v) { ratio->SetValue(v); }, target, fadeTime)
       .setEase(Ease::InSine)
       .setId(kTweenId)
@@ -35,7 +36,7 @@ void PlanningSpeedHandler::fadeTo(float target) {
 
 void PlanningSpeedHandler::OnStateChanged() {
   if (!gameState || !currentRatioVariable) return;
-  tweens().killById(kTweenId);
+  Engine::current().system<TweenEngine>().killById(kTweenId);
   switch (gameState->value) {
     case GameState::Planning:
       fadeTo(planningRatio ? planningRatio->value : 1.0f);

@@ -2,6 +2,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/tween/TweenEngine.h"
@@ -56,10 +57,10 @@ Routine DashHintController::showFor() {
   FadeGroup* g = group.get();
   if (!g) co_return;
   showing_ = true;
-  tweens().killByTarget(g);
-  tweens().fade({*g, g->lifetime()}, 1, fadeTime).setUpdate(true);
+  Engine::current().system<TweenEngine>().killByTarget(g);
+  Engine::current().system<TweenEngine>().fade({*g, g->lifetime()}, 1, fadeTime).setUpdate(true);
   co_await WaitRealSeconds{fadeTime + showTime};
-  if ((g = group.get())) tweens().fade({*g, g->lifetime()}, 0, fadeTime * 2).setUpdate(true);
+  if ((g = group.get())) Engine::current().system<TweenEngine>().fade({*g, g->lifetime()}, 0, fadeTime * 2).setUpdate(true);
   showing_ = false;
 }
 

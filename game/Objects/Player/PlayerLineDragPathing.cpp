@@ -61,7 +61,7 @@ LayerMask PlayerLineDragPathing::resolvedObstacleMask() {
 
 void PlayerLineDragPathing::Setup() {
   camera.reset(Camera2D::main());
-  graphicRaycaster = uiHitTester();
+  graphicRaycaster = uiHitTester(Engine::current());
   soundEffect.reset(entity().getComponent<SoundEffectPlayer>());
   if (auto* l = line.get()) l->RemoveAllLines();
   if (auto* p = pointer.get()) p->HidePointer();
@@ -161,7 +161,7 @@ void PlayerLineDragPathing::UpdatePlanning() {
   if (hasPressedDown && timer >= 0) timer -= time().deltaTime;
 
   if (InputManager::InputExistsDown()) {
-    graphicRaycaster = uiHitTester();
+    graphicRaycaster = uiHitTester(Engine::current());
     if (!graphicRaycaster) {
       log::error("Can't find Graphic Raycaster");
       hasPressedDown = false;

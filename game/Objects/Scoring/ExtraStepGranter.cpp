@@ -58,7 +58,7 @@ void ExtraStepGranter::GrantPendingSteps() {
     at.y += 0.9f;
     if (Entity* n = instantiate(notice, at, 0, nullptr, entity().scene()))
       if (auto* label = n->getComponentInChildren<WorldLabel>(); label && !noticeKey.empty())
-        label->SetText(localization().text(noticeKey));
+        label->SetText(localization(Engine::current()).text(noticeKey));
   }
   OnExtraStepGranted.invoke();
 }

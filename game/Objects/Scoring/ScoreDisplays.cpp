@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "game/Objects/Scoring/ScoreDisplays.h"
 
 #include <cmath>
@@ -23,7 +24,7 @@ void setText(const Handle<Label>& label, const std::string& text) {
 }
 // A localized figure for a label that is there (a display may show only one of its two figures).
 void setFormatted(const Handle<Label>& label, const std::string& key, const std::string& value) {
-  if (label.get()) setText(label, localization().format(key, std::vector<std::string>{value}));
+  if (label.get()) setText(label, localization(Engine::current()).format(key, std::vector<std::string>{value}));
 }
 }  // namespace
 

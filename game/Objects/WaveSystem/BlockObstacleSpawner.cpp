@@ -23,10 +23,10 @@ void BlockObstacleSpawner::onStart() {
                 positions, numberOfBlockObstacles);
       return;
     }
-    size_t pick = random().below(static_cast<uint32_t>(candidates.size()));
+    size_t pick = Engine::current().system<Random>().below(static_cast<uint32_t>(candidates.size()));
     for (int redraw = 0; creature && redraw < kMaxRedraws; ++redraw) {
       if ((candidates[pick]->position() - creature->position()).length() >= minDistanceToPlayer) break;
-      pick = random().below(static_cast<uint32_t>(candidates.size()));
+      pick = Engine::current().system<Random>().below(static_cast<uint32_t>(candidates.size()));
     }
     Entity* at = candidates[pick];
     // Taken out of the candidates at once: its destruction only takes effect at the frame's safe point.

@@ -31,11 +31,11 @@ Entity* StepEnemySpawner::InstantiateEnemyAtRandomPosition() {
     return nullptr;
   }
   Entity* creature = CreatureOf(playerStep);
-  Entity* chosen = positions[random().below(static_cast<uint32_t>(positions.size()))];
+  Entity* chosen = positions[Engine::current().system<Random>().below(static_cast<uint32_t>(positions.size()))];
   // Too close counts only strictly below the distance; after the redraws the last draw is kept.
   for (int redraw = 0; creature && redraw < kMaxRedraws; ++redraw) {
     if ((chosen->position() - creature->position()).length() >= minDistanceToPlayer) break;
-    chosen = positions[random().below(static_cast<uint32_t>(positions.size()))];
+    chosen = positions[Engine::current().system<Random>().below(static_cast<uint32_t>(positions.size()))];
   }
   TemplateRef enemy = enemyControllerHolder ? enemyControllerHolder->GetEnemy(enemyType) : TemplateRef{};
   if (!enemyControllerHolder) log::error("{}: no enemyControllerHolder", entity().path());

@@ -1,5 +1,6 @@
 #include "game/Objects/WaveSystem/Steps.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneLoader.h"
@@ -27,14 +28,14 @@ Entity* Step::SpawnEnemy(const TemplateRef& enemyTemplate, Entity* spawnPosition
   } else if (spawnParent) {
     at = spawnParent->position();
   }
-  Vec2 dir = random().insideUnitCircle().normalized();
+  Vec2 dir = Engine::current().system<Random>().insideUnitCircle().normalized();
   at = Vec3{at.x + dir.x * spawnOffsetAmount, at.y + dir.y * spawnOffsetAmount, 0};
   return instantiate(enemyTemplate, at, rotation, spawnParent);
 }
 
 Entity* Step::GetRandomSpawnPosition(const SpawnPositions& spawnPositions) {
   if (spawnPositions.empty()) return nullptr;
-  return spawnPositions[random().below(static_cast<uint32_t>(spawnPositions.size()))];
+  return spawnPositions[Engine::current().system<Random>().below(static_cast<uint32_t>(spawnPositions.size()))];
 }
 
 // ---------------------------------------------------------------- FullSpawnStep

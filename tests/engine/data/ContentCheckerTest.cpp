@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Engine.h"
 #include "TestTypes.h"
 #include "engine/data/ContentChecker.h"
 
@@ -54,10 +55,10 @@ TEST_F(ContentCheckerTest, CleanContentHasNoErrorsAndRunsNoHooks) {
 
 TEST_F(ContentCheckerTest, ReportsEveryBrokenFileAndLeavesTheGamesInstancesAlone) {
   // The game's own state: an asset and a template the checked content must not see.
-  dl::AssetDatabase::instance().clear();
-  dl::AssetDatabase::instance().loadDocument("game.json", R"({"type": "TestValue", "name": "Sentinel"})");
-  dl::SceneLoader::instance().setContentRoot("/nonexistent-dashline-content");
-  dl::SceneLoader::instance().addTemplateText("GameOnly", R"({"name": "GameOnly"})");
+  dl::Engine game;
+  game.system<dl::AssetDatabase>().loadDocument("game.json", R"({"type": "TestValue", "name": "Sentinel"})");
+  game.system<dl::SceneLoader>().setContentRoot("/nonexistent-dashline-content");
+  game.system<dl::SceneLoader>().addTemplateText("GameOnly", R"({"name": "GameOnly"})");
 
   write("project.json", R"({"startScene": "Main", "buildScenes": ["Main", "Credits"], "layers": ["Default", "Enemy"]})");
   write("assets/more.json", R"([{"type": "TestValue", "name": "Speed"}, {"type": "TestValue", "name": "X", "valeu": 2},
@@ -85,11 +86,11 @@ TEST_F(ContentCheckerTest, ReportsEveryBrokenFileAndLeavesTheGamesInstancesAlone
   EXPECT_EQ(n, 10) << all();  // the broken template is reported once, not again for the scene that copies it
 
   // the game's instances are as they were
-  EXPECT_NE(dl::AssetDatabase::instance().find("Sentinel"), nullptr);
-  EXPECT_EQ(dl::AssetDatabase::instance().find("Stamina"), nullptr);
-  EXPECT_TRUE(dl::SceneLoader::instance().hasTemplate("GameOnly"));
-  EXPECT_EQ(dl::SceneLoader::instance().contentRoot(), fs::path("/nonexistent-dashline-content"));
-  dl::AssetDatabase::instance().clear();
+  EXPECT_NE(game.system<dl::AssetDatabase>().find("Sentinel"), nullptr);
+  EXPECT_EQ(game.system<dl::AssetDatabase>().find("Stamina"), nullptr);
+  EXPECT_TRUE(game.system<dl::SceneLoader>().hasTemplate("GameOnly"));
+  EXPECT_EQ(game.system<dl::SceneLoader>().contentRoot(), fs::path("/nonexistent-dashline-content"));
+  game.system<dl::AssetDatabase>().clear();
 }
 
 TEST_F(ContentCheckerTest, NamesTheRealTemplateFileAndReadsEveryLocalizationTable) {

@@ -1,5 +1,6 @@
 // Every kind of mistake in a scene document is an error naming the file and the JSON path; none is
 // ignored and none crashes the loader.
+#include "engine/core/Engine.h"
 #include "TestTypes.h"
 
 using namespace dltest;
@@ -15,7 +16,7 @@ struct ErrorCase {
 class SceneLoadErrors : public DataTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(SceneLoadErrors, NameTheFileAndThePath) {
-  dl::SceneLoader::instance().addTemplateText("Broken", R"({"name": "Broken", "components": [{"type": "Gadget", "cuont": 1}]})");
+  dl::Engine::current().system<dl::SceneLoader>().addTemplateText("Broken", R"({"name": "Broken", "components": [{"type": "Gadget", "cuont": 1}]})");
   std::string doc = std::string(R"({"entities": [)") + GetParam().entity + R"(, {"name": "Spare"}]})";
   int before = dl::log::tally().errors;
   EXPECT_FALSE(build(doc));
@@ -103,10 +104,10 @@ TEST_F(DataTest, DocumentLevelMistakes) {
   EXPECT_NE(allErrors().find("t.json: /: not valid JSON"), std::string::npos) << allErrors();
   EXPECT_FALSE(build(R"({"entitys": []})"));
   EXPECT_NE(allErrors().find("t.json: /: a scene needs an \"entities\" list"), std::string::npos) << allErrors();
-  dl::SceneLoader::instance().addTemplateText("Loop", R"({"template": "Loop"})");
+  dl::Engine::current().system<dl::SceneLoader>().addTemplateText("Loop", R"({"template": "Loop"})");
   EXPECT_FALSE(build(R"({"entities": [{"template": "Loop"}]})"));
   EXPECT_NE(allErrors().find("templates/Loop.json: /template: template cycle: Loop -> Loop"), std::string::npos) << allErrors();
-  dl::SceneLoader::instance().addTemplateText("Garbled", "{ nope");
+  dl::Engine::current().system<dl::SceneLoader>().addTemplateText("Garbled", "{ nope");
   EXPECT_FALSE(build(R"({"entities": [{"template": "Garbled"}]})"));
   EXPECT_NE(allErrors().find("Garbled"), std::string::npos) << allErrors();
 }
@@ -114,7 +115,7 @@ TEST_F(DataTest, DocumentLevelMistakes) {
 // A template that includes itself several times used to build fan-out^17 entities before the depth
 // limit stopped it (fan-out 3: 3.4 GB); the cycle is now reported at its first repeat.
 TEST_F(DataTest, TemplateCyclesStopAtTheFirstRepeat) {
-  auto& loader = dl::SceneLoader::instance();
+  auto& loader = dl::Engine::current().system<SceneLoader>();
   loader.addTemplateText("Fan", R"({"name": "Fan", "children": [{"template": "Fan"}, {"template": "Fan"}, {"template": "Fan"}]})");
   loader.addTemplateText("Ping", R"({"name": "Ping", "children": [{"name": "Deep", "children": [{"template": "Pong"}]}]})");
   loader.addTemplateText("Pong", R"({"name": "Pong", "children": [{"template": "Ping"}, {"template": "Ping"}]})");
@@ -145,7 +146,7 @@ TEST_F(DataTest, DeepNestingIsRefusedNotRecursedInto) {
   EXPECT_LT(allErrors().size(), 200u) << "the value is never printed";
 
   // Templates nest entities too: each of these adds five levels.
-  auto& loader = dl::SceneLoader::instance();
+  auto& loader = dl::Engine::current().system<SceneLoader>();
   for (int i = 0; i < 15; ++i) {
     std::string next = i + 1 < 15 ? R"({"template": "Tier)" + std::to_string(i + 1) + R"("})" : R"({"name": "Bottom"})";
     loader.addTemplateText("Tier" + std::to_string(i), R"({"name": "T", "children": [{"name": "a", "children": [{"name": "b",

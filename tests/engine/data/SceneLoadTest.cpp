@@ -1,4 +1,5 @@
 // Scene documents: every field kind, children, references, templates with overrides, instantiate().
+#include "engine/core/Engine.h"
 #include "TestTypes.h"
 
 using namespace dltest;
@@ -44,7 +45,7 @@ TEST_F(DataTest, SceneReadsEveryFieldKindAndTheHierarchy) {
   EXPECT_NEAR(g->q.z, std::sin(45 * dl::kDeg2Rad), 1e-5);
   EXPECT_FLOAT_EQ(g->color.r, 1);
   EXPECT_NEAR(g->color.g, 128 / 255.f, 1e-6);
-  EXPECT_EQ(g->asset, dl::AssetDatabase::instance().get<TestValue>("Speed"));
+  EXPECT_EQ(g->asset, dl::Engine::current().system<dl::AssetDatabase>().get<TestValue>("Speed"));
   EXPECT_EQ(g->target.get(), scene.find("Hero/Arm/Hand"));
   EXPECT_EQ(g->peer.get(), gadget("Hero/Arm"));
   EXPECT_EQ(g->numbers, (std::vector<int>{1, 2, 3}));
@@ -71,7 +72,7 @@ const char* kBullet = R"({"name": "Bullet",
   "children": [{"name": "Tip", "components": [{"type": "Gadget", "count": 2, "target": "Bullet"}]}]})";
 
 TEST_F(DataTest, TemplateInstancesResolveTheirOwnReferencesAfterRenamingAndOverrides) {
-  dl::SceneLoader::instance().addTemplateText("Bullet", kBullet);
+  dl::Engine::current().system<dl::SceneLoader>().addTemplateText("Bullet", kBullet);
   ASSERT_TRUE(build(R"({"entities": [
     {"name": "Gun", "components": [{"type": "Gadget", "prefab": "Bullet"}]},
     {"template": "Bullet", "name": "B1", "position": [3, 0, 0]},
@@ -103,7 +104,7 @@ TEST_F(DataTest, TemplateInstancesResolveTheirOwnReferencesAfterRenamingAndOverr
 }
 
 TEST_F(DataTest, OverridesReplaceListsAndBoundCallsCleanly) {
-  dl::SceneLoader::instance().addTemplateText("Shooter", R"({"name": "Shooter",
+  dl::Engine::current().system<dl::SceneLoader>().addTemplateText("Shooter", R"({"name": "Shooter",
     "components": [{"type": "Gadget", "targets": ["Shooter/A"],
                     "points": [{"x": 1}],
                     "onPing": [{"target": "Shooter/A:Gadget", "method": "TakeInt", "arg": 1},
@@ -132,8 +133,8 @@ TEST_F(DataTest, OverridesReplaceListsAndBoundCallsCleanly) {
 }
 
 TEST_F(DataTest, NestedTemplatesAndOverridesIntoThem) {
-  dl::SceneLoader::instance().addTemplateText("Bullet", kBullet);
-  dl::SceneLoader::instance().addTemplateText("Turret", R"({"name": "Turret",
+  dl::Engine::current().system<dl::SceneLoader>().addTemplateText("Bullet", kBullet);
+  dl::Engine::current().system<dl::SceneLoader>().addTemplateText("Turret", R"({"name": "Turret",
     "children": [{"template": "Bullet", "name": "Loaded"}],
     "components": [{"type": "Gadget", "target": "Turret/Loaded/Tip"}]})");
   ASSERT_TRUE(build(R"({"entities": [{"template": "Turret", "name": "T",
@@ -145,7 +146,7 @@ TEST_F(DataTest, NestedTemplatesAndOverridesIntoThem) {
 }
 
 TEST_F(DataTest, InstantiateCopiesATemplateIntoTheWorldWithItsHooks) {
-  dl::SceneLoader::instance().addTemplateText("Bullet", kBullet);
+  dl::Engine::current().system<dl::SceneLoader>().addTemplateText("Bullet", kBullet);
   dl::Entity* parent = engine.instantiateEmpty("Holder", &scene);
   parent->setLocalPosition({10, 0, 0});
   dl::Entity* a = dl::instantiate("Bullet", {1, 2, 0}, 45, nullptr, &scene);
@@ -221,7 +222,7 @@ TEST_F(DataTest, AssetAndEntityTargetsAndDesignOrder) {
   Gadget* g = gadget("Hero");
   dl::Handle<dl::Entity> hero(scene.find("Hero"));
   g->onPing.invoke();
-  EXPECT_FLOAT_EQ(dl::AssetDatabase::instance().get<TestValue>("Speed")->value, 9);
+  EXPECT_FLOAT_EQ(dl::Engine::current().system<dl::AssetDatabase>().get<TestValue>("Speed")->value, 9);
   EXPECT_TRUE(scene.find("Panel")->activeSelf());
   EXPECT_FALSE(hero);
   // the component is destroyed by the fourth call: the fifth is passed over
@@ -250,12 +251,12 @@ TEST_F(DataTest, DynamicArgumentsPassTheEventsOwnValue) {
   g->onString.invoke("s");
   g->onVec.invoke({4, 5, 6});
   g->onMood.invoke(Mood::Angry);
-  g->onAsset.invoke(dl::AssetDatabase::instance().get<TestValue>("Stamina"));
+  g->onAsset.invoke(dl::Engine::current().system<dl::AssetDatabase>().get<TestValue>("Stamina"));
   g->onEntity.invoke(&arm->entity());
   g->onGadget.invoke(arm);
   g->onObject.invoke(std::any(Point{12, ""}));
   EXPECT_FALSE(scene.find("Hero")->activeSelf());
-  EXPECT_FLOAT_EQ(dl::AssetDatabase::instance().get<TestValue>("Stamina")->value, 1.5f);
+  EXPECT_FLOAT_EQ(dl::Engine::current().system<dl::AssetDatabase>().get<TestValue>("Stamina")->value, 1.5f);
   EXPECT_EQ(g->heard, (std::vector<std::string>{"bool:false", "int:3", "float:3", "float:1.5", "string:s", "object:string s",
                                                 "vec:4,5,6", "mood:1", "asset:Stamina", "entity:Hero/Arm",
                                                 "gadget:Hero/Arm", "gadget:Hero/Arm", "entity:Hero/Arm",
@@ -263,11 +264,11 @@ TEST_F(DataTest, DynamicArgumentsPassTheEventsOwnValue) {
 }
 
 TEST_F(DataTest, BoundCallsInAssetsTargetOtherAssets) {
-  ASSERT_EQ(dl::AssetDatabase::instance().loadDocument("assets/chain.json", R"([
+  ASSERT_EQ(dl::Engine::current().system<dl::AssetDatabase>().loadDocument("assets/chain.json", R"([
     {"type": "TestValue", "name": "First", "onChanged": [{"target": "@Second", "method": "SetValue", "dynamic": true}]},
     {"type": "TestValue", "name": "Second"}])"), 0);
-  dl::AssetDatabase::instance().get<TestValue>("First")->SetValue(4);
-  EXPECT_FLOAT_EQ(dl::AssetDatabase::instance().get<TestValue>("Second")->value, 4);
+  dl::Engine::current().system<dl::AssetDatabase>().get<TestValue>("First")->SetValue(4);
+  EXPECT_FLOAT_EQ(dl::Engine::current().system<dl::AssetDatabase>().get<TestValue>("Second")->value, 4);
 }
 
 }  // namespace

@@ -119,10 +119,10 @@ class DataTest : public ::testing::Test {
 
   void SetUp() override {
     dl::log::setQuiet(true);
-    dl::AssetDatabase::instance().clear();
-    dl::SceneLoader::instance().setContentRoot("/nonexistent-dashline-content");
-    dl::SceneLoader::instance().setLayerNames({"Default", "Wall", "Player"});
-    ASSERT_EQ(dl::AssetDatabase::instance().loadDocument("assets/test.json", R"([
+    engine.system<dl::AssetDatabase>().clear();
+    engine.system<dl::SceneLoader>().setContentRoot("/nonexistent-dashline-content");
+    engine.system<dl::SceneLoader>().setLayerNames({"Default", "Wall", "Player"});
+    ASSERT_EQ(engine.system<dl::AssetDatabase>().loadDocument("assets/test.json", R"([
       {"type": "TestValue", "name": "Speed", "value": 2.5},
       {"type": "TestValue", "name": "Stamina", "value": 3},
       {"type": "OtherAsset", "name": "Unrelated"}
@@ -130,11 +130,11 @@ class DataTest : public ::testing::Test {
   }
   void TearDown() override {
     dl::log::setQuiet(false);
-    dl::AssetDatabase::instance().clear();
+    engine.system<dl::AssetDatabase>().clear();
   }
   bool build(const std::string& text) {
     errors.clear();
-    return dl::SceneLoader::instance().buildFromText("t.json", text, scene, &errors);
+    return engine.system<dl::SceneLoader>().buildFromText("t.json", text, scene, &errors);
   }
   void placeAll() {
     for (auto* r : scene.roots()) engine.place(*r);

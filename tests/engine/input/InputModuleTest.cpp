@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 
 using namespace dl;
 
@@ -58,7 +59,6 @@ SDL_Event windowEvent(Uint8 kind, int a = 0, int b = 0) {
 class InputModuleTest : public ::testing::Test {
  protected:
   InputModuleTest() : in(InputModule::Config{false, 1000, 2000}) {}
-  void TearDown() override { InputModule::uiPointer = nullptr; }
   void send(const SDL_Event& e) { in.handleEvent(e); }
   TouchPhase phase0() const { return in.getTouch(0).phase; }
   InputModule in;
@@ -221,32 +221,43 @@ TEST_F(InputModuleTest, LosingFocusCancelsTouchesAndReleasesTheMouse) {
 }
 
 TEST_F(InputModuleTest, UiPointerFollowsThePrimaryPointerUntilItLifts) {
-  std::vector<std::pair<int, Vec2>> seen;
-  InputModule::uiPointer = [&](int phase, Vec2 p) { seen.emplace_back(phase, p); };
+  using P = InputModule::UiPointerEvent;
+  std::vector<P> seen;
+  auto step = [&] {
+    in.step(kDt);
+    seen.insert(seen.end(), in.uiPointerEvents().begin(), in.uiPointerEvents().end());
+  };
   send(finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f));
-  in.step(kDt);
-  in.step(kDt);  // stationary: nothing
+  step();
+  step();  // stationary: nothing
   send(finger(SDL_FINGERDOWN, 2, 0.9f, 0.9f));
   send(finger(SDL_FINGERMOTION, 2, 0.8f, 0.8f));  // a second finger is not the pointer
   send(finger(SDL_FINGERMOTION, 1, 0.2f, 0.1f));
-  in.step(kDt);
+  step();
   send(finger(SDL_FINGERUP, 1, 0.2f, 0.1f));
-  in.step(kDt);
+  step();
   send(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
-  in.step(kDt);  // a finger is still down, but the mouse press starts a new pointer
+  step();  // a finger is still down, but the mouse press starts a new pointer
   send(mouseMotion(20, 10));
   send(mouseButton(SDL_MOUSEBUTTONUP, 20, 10));
-  in.step(kDt);
-  const std::vector<std::pair<int, Vec2>> expected = {
-      {int(TouchPhase::Began), {100, 200}}, {int(TouchPhase::Moved), {200, 200}}, {int(TouchPhase::Ended), {200, 200}},
-      {int(TouchPhase::Began), {10, 10}},   {int(TouchPhase::Ended), {20, 10}}};
+  step();
+  const std::vector<P> expected = {{TouchPhase::Began, {100, 200}}, {TouchPhase::Moved, {200, 200}},
+                                   {TouchPhase::Ended, {200, 200}}, {TouchPhase::Began, {10, 10}},
+                                   {TouchPhase::Ended, {20, 10}}};
   EXPECT_EQ(seen, expected);
+  in.step(kDt);
+  EXPECT_TRUE(in.uiPointerEvents().empty()) << "a frame lists only its own";
 }
 
-TEST_F(InputModuleTest, AFailingUiHookDoesNotEscape) {
-  InputModule::uiPointer = [](int, Vec2) { throw std::runtime_error("boom"); };
-  send(mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1));
-  EXPECT_NO_THROW(in.step(kDt));
+TEST(InputModuleEngine, AFailingUiStageDoesNotEscapeAndInputStillApplies) {
+  Engine engine;
+  auto& in = engine.addModule<InputModule>();
+  engine.addStage(Stage::Ui, "failing ui", [](Engine&) { throw std::runtime_error("boom"); });
+  SDL_Event e = mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1);
+  in.handleEvent(e);
+  log::setQuiet(true);
+  EXPECT_NO_THROW(engine.runFrame(kDt));
+  log::setQuiet(false);
   EXPECT_TRUE(in.getMouseButton(0));
 }
 

@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "engine/input/ScriptedInput.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,10 @@ class RecordingUi : public UiHitTester {
 
 class ScriptedInputTest : public ::testing::Test {
  protected:
+  Engine engine;  // the hit tester that scripted clicks reach is its
   ScriptedInputTest() : in(InputModule::Config{false, 1000, 2000}) {}
   void SetUp() override { log::setQuiet(true); }
   void TearDown() override {
-    setUiHitTester(nullptr);
     log::setQuiet(false);
   }
   ScriptedInput& script() { return in.scripted(); }
@@ -156,7 +157,7 @@ TEST_F(ScriptedInputTest, ClicksGoToTheUiByPath) {
   EXPECT_TRUE(ui.clicks.empty());
   stage();  // no interface open yet: a warning, no crash
   EXPECT_TRUE(ui.clicks.empty());
-  setUiHitTester(&ui);
+  setUiHitTester(engine, &ui);
   int warningsBefore = log::tally().warnings;
   stage();
   EXPECT_EQ(ui.clicks, std::vector<std::string>{"Missing"});

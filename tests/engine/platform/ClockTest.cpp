@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "engine/platform/Clock.h"
 
 #include <gtest/gtest.h>
@@ -24,15 +25,16 @@ TEST(Clock, DateTimeRoundTripsAndKnownDates) {
 }
 
 TEST(Clock, ManualClockDrivesTheGlobalClock) {
+  Engine engine;
   ManualClock manual(fromDateTime({2024, 3, 10, 23, 30, 0}), std::chrono::hours{2});
-  setClock(&manual);
+  engine.system<WallClock>().use(&manual);
   EXPECT_EQ(utcNow().day, 10);
   EXPECT_EQ(localNow().day, 11);  // local is two hours ahead: past midnight
   EXPECT_EQ(localNow().hour, 1);
   manual.advance(std::chrono::hours{24});
   EXPECT_EQ(utcNow().day, 11);
   EXPECT_EQ(unixSeconds(), unixSeconds(manual.nowUtc()));
-  setClock(nullptr);
+  engine.system<WallClock>().use(nullptr);
   EXPECT_NE(&clock(), static_cast<Clock*>(&manual));
   EXPECT_GT(unixSeconds(), 1700000000);  // the system clock is back
 }

@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "engine/platform/Random.h"
 
 #include <gtest/gtest.h>
@@ -85,13 +86,16 @@ TEST(Random, UnitShapes) {
   EXPECT_GT(maxLen, 0.95f);  // fills the disc, not a smaller one
 }
 
-TEST(Random, GlobalInstanceIsSeedable) {
-  seedGlobal(555);
-  float first = random().value01();
+TEST(Random, EachEngineHasItsOwnSeedableGenerator) {
+  Engine a, b;
+  a.system<Random>().seed(555);
+  b.system<Random>().seed(555);
+  float first = a.system<Random>().value01();
   Random independent(555);
   EXPECT_EQ(first, independent.value01());
-  seedGlobal(555);
-  EXPECT_EQ(random().value01(), first);
+  EXPECT_EQ(b.system<Random>().value01(), first) << "a's draws do not move b's sequence";
+  a.system<Random>().seed(555);
+  EXPECT_EQ(a.system<Random>().value01(), first);
 }
 
 }  // namespace

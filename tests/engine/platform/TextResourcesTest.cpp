@@ -61,12 +61,11 @@ TEST(Paths, FindContentRootFromTheExecutable) {
   fs::current_path(cwd);
 }
 
-TEST(Paths, ContentRootIsSettable) {
-  fs::path saved = contentRoot();
-  setContentRoot("/somewhere/content");
-  EXPECT_EQ(contentRoot(), fs::path("/somewhere/content"));
-  EXPECT_EQ(TextResources().root(), fs::path("/somewhere/content/text"));
-  setContentRoot(saved);
+TEST(Paths, TextResourcesReadContentTextUntilGivenARoot) {
+  EXPECT_EQ(TextResources().root(), fs::path("content/text"));
+  TextResources t;
+  t.setRoot("/somewhere/content/text");
+  EXPECT_EQ(t.root(), fs::path("/somewhere/content/text"));
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ struct CameraCase {
 
 class CameraTest : public ::testing::TestWithParam<CameraCase> {
  protected:
-  void TearDown() override { dl::Camera2D::setScreenSize(540, 960); }
 };
 
 TEST_P(CameraTest, KeepsTheVisibleWidthAndConvertsBothWays) {

@@ -45,7 +45,6 @@ class RenderModuleTest : public ::testing::TestWithParam<bool> {  // true: headl
   void TearDown() override {
     std::error_code ec;
     fs::remove_all(dir, ec);
-    dl::Camera2D::setScreenSize(540, 960);
   }
   dl::RenderModule& start(dl::Engine& engine, int w, int h) {
     auto& rm = engine.addModule<dl::RenderModule>();
@@ -250,8 +249,8 @@ TEST(SpriteImages, DrawsThePngAndFallsBackToShapes) {
   SDL_FillRect(img, nullptr, SDL_MapRGB(img->format, 0x20, 0xff, 0x40));
   ASSERT_EQ(IMG_SavePNG(img, (root / "sprites" / "green.png").string().c_str()), 0);
   SDL_FreeSurface(img);
-  auto& loader = dl::SceneLoader::instance();
-  fs::path oldRoot = loader.contentRoot();
+  dl::Engine engine;
+  auto& loader = engine.system<dl::SceneLoader>();
   loader.setContentRoot(root);
 
   dl::Sprite png, missing;
@@ -262,7 +261,6 @@ TEST(SpriteImages, DrawsThePngAndFallsBackToShapes) {
   dot.fillColor = dl::Color::rgb(0xff2d95);
   missing.shapes.push_back(dot);
 
-  dl::Engine engine;
   auto& rm = engine.addModule<dl::RenderModule>();
   dl::RenderSettings s;
   s.headless = true;
@@ -286,7 +284,6 @@ TEST(SpriteImages, DrawsThePngAndFallsBackToShapes) {
   EXPECT_EQ(px.rgb(170, 480), 0x20ff40u);  // (-2, 0): the picture, stretched to 2 x 2 units
   EXPECT_EQ(px.rgb(370, 480), 0xff2d95u);  // (2, 0): the shape drawing
 
-  loader.setContentRoot(oldRoot);
   std::error_code ec;
   fs::remove_all(root, ec);
 }

@@ -121,12 +121,12 @@ TEST_F(WorldRendererFixture, LinesTakeNewPointsWithoutGrowing) {
 TEST(WorldRendererData, SceneDataSetsFieldsAndBindsMethods) {
   dl::Engine engine;
   dl::Scene& s = engine.createScene("Data");
-  ASSERT_EQ(dl::AssetDatabase::instance().loadDocument("sprites.json", R"([
+  ASSERT_EQ(engine.system<dl::AssetDatabase>().loadDocument("sprites.json", R"([
     {"type": "Sprite", "name": "TestEye0", "shapes": [{"shape": "Circle", "radius": 0.4, "fillColor": "#00e5ff"}]},
     {"type": "Sprite", "name": "TestEye1", "shapes": [{"shape": "Star", "starPoints": 4, "glowSpread": 0.1}]}
   ])"), 0);
   std::vector<std::string> errors;
-  bool ok = dl::SceneLoader::instance().buildFromText("t.json", R"({"entities": [
+  bool ok = engine.system<dl::SceneLoader>().buildFromText("t.json", R"({"entities": [
     {"name": "Shield", "components": [
       {"type": "ShapeRenderer", "shape": "Arc", "radius": 0.7, "arcFrom": -45, "arcTo": 45,
        "fillColor": "#ff2d95", "glowSpread": 0.15, "sortingLayer": 2, "order": 3, "color": [1, 1, 1, 0.5]}]},

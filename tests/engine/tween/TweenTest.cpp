@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "TweenTestSupport.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/tween/TweenModule.h"
 
 namespace dl {
 namespace {
@@ -337,16 +339,18 @@ TEST_F(TweenTest, PooledNodesAreReusedAndOldHandlesStayDead) {
   EXPECT_TRUE(fresh.isActive());
 }
 
-TEST_F(TweenTest, GlobalEngineCanBeReplaced) {
-  TweenEngine* builtIn = &tweens();
-  {
-    ScopedTweenEngine scoped;
-    EXPECT_EQ(&tweens(), &scoped.engine());
-    tweens().value(target, 1, 1);
-    EXPECT_EQ(scoped.engine().activeCount(), 1);
-  }
-  EXPECT_EQ(&tweens(), builtIn);
-  EXPECT_EQ(builtIn->activeCount(), 0);
+TEST(TweenEngines, EachEngineAdvancesItsOwnTweens) {
+  Engine a, b;
+  a.addModule<TweenModule>();
+  b.addModule<TweenModule>();
+  auto target = std::make_shared<FakeTarget>();
+  a.system<TweenEngine>().value(target, 1, 1);
+  EXPECT_EQ(a.system<TweenEngine>().activeCount(), 1);
+  EXPECT_EQ(b.system<TweenEngine>().activeCount(), 0);
+  b.runFrame(0.5f);  // b's frames leave a's tweens where they are
+  EXPECT_FLOAT_EQ(target->value, 0);
+  a.runFrame(0.5f);
+  EXPECT_GT(target->value, 0);
 }
 
 TEST_F(TweenTest, HandlesOutliveTheirEngine) {

@@ -23,7 +23,8 @@ TEST_F(UiInputTest, HitsThroughFadeGroups) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Engine eng;
+    Engine eng;  // a game of its own for each case: its own UI, laid out for the same screen
+    eng.system<UiSystem>().setScreenSize(540, 960);
     Scene& s = eng.createScene("S");
     Entity* cv = s.createEntity("Canvas");
     cv->addComponent<Canvas>();
@@ -38,9 +39,9 @@ TEST_F(UiInputTest, HitsThroughFadeGroups) {
     g->alpha = c.alpha;
     g->ignoreParentGroups = c.ignoreParent;
     eng.place(*cv);
-    ASSERT_EQ(uiHitTester(), &UiSystem::instance());
-    EXPECT_EQ(uiHitTester()->isOverInteractive({270, 480}), c.hit);
-    EXPECT_FALSE(uiHitTester()->isOverInteractive({10, 10}));
+    ASSERT_EQ(uiHitTester(eng), &eng.system<UiSystem>());
+    EXPECT_EQ(uiHitTester(eng)->isOverInteractive({270, 480}), c.hit);
+    EXPECT_FALSE(uiHitTester(eng)->isOverInteractive({10, 10}));
   }
 }
 
@@ -51,9 +52,9 @@ TEST_F(UiInputTest, NonRaycastImageAndInactiveElementsAreNotHit) {
   b->addComponent<Image>();
   b->setActive(false);
   start();
-  EXPECT_FALSE(UiSystem::instance().isOverInteractive({270, 480}));
+  EXPECT_FALSE(engine.system<UiSystem>().isOverInteractive({270, 480}));
   b->setActive(true);
-  EXPECT_TRUE(UiSystem::instance().isOverInteractive({270, 480}));
+  EXPECT_TRUE(engine.system<UiSystem>().isOverInteractive({270, 480}));
 }
 
 // A hit test lays out what it needs itself: a group's children are where the group puts them, with no
@@ -68,18 +69,18 @@ TEST_F(UiInputTest, HitTestsLayOutTheGroupsAboveTheirTargets) {
   second->addComponent<Image>();
   start();
   // The group's top edge is at screen y 480 - 250 = 230 (canvas units are half pixels at 540 x 960).
-  EXPECT_EQ(UiSystem::instance().raycast({270, 260}), second);
-  EXPECT_EQ(UiSystem::instance().raycast({270, 360}), nullptr);
+  EXPECT_EQ(engine.system<UiSystem>().raycast({270, 260}), second);
+  EXPECT_EQ(engine.system<UiSystem>().raycast({270, 360}), nullptr);
   first->setActive(true);  // now first in the column: the image moves down by its height
-  EXPECT_EQ(UiSystem::instance().raycast({270, 260}), nullptr);
-  EXPECT_EQ(UiSystem::instance().raycast({270, 360}), second);
+  EXPECT_EQ(engine.system<UiSystem>().raycast({270, 260}), nullptr);
+  EXPECT_EQ(engine.system<UiSystem>().raycast({270, 360}), second);
 }
 
 // Hit tests reuse a flattened copy of the canvas: every change of the hierarchy must reach it.
 TEST_F(UiInputTest, HitTestsFollowHierarchyChanges) {
   Entity* panel = element("Panel", {0, 0}, {400, 400});
   start();
-  auto hit = [] { return UiSystem::instance().raycast({270, 480}); };
+  auto hit = [] { return Engine::current().system<UiSystem>().raycast({270, 480}); };
   EXPECT_EQ(hit(), nullptr) << "a bare rect is no target";
   auto* image = panel->addComponent<Image>();
   EXPECT_EQ(hit(), panel) << "a component added later";
@@ -116,22 +117,22 @@ TEST_F(UiInputTest, ButtonClicksOnReleaseOverTheSameButton) {
   const Step steps[] = {{overA, overA, 1}, {overA, overB, 1}, {overB, overA, 1}, {overA, {170, 490}, 2}};
   int before = 0;
   for (auto& s : steps) {
-    UiInput::pointer(PointerPhase::Down, s.down);
+    engine.system<UiSystem>().pointer(PointerPhase::Down, s.down);
     EXPECT_EQ(clicks, before);  // nothing on press
-    UiInput::pointer(PointerPhase::Move, s.up);
-    UiInput::pointer(PointerPhase::Up, s.up);
+    engine.system<UiSystem>().pointer(PointerPhase::Move, s.up);
+    engine.system<UiSystem>().pointer(PointerPhase::Up, s.up);
     EXPECT_EQ(clicks, s.clicks);
     before = clicks;
   }
   // A non-interactable group above disables the button, also for scripts.
   a->addComponent<FadeGroup>()->interactable = false;
-  UiInput::pointer(PointerPhase::Down, overA);
-  UiInput::pointer(PointerPhase::Up, overA);
-  EXPECT_FALSE(UiSystem::instance().clickPath("Canvas/A"));
+  engine.system<UiSystem>().pointer(PointerPhase::Down, overA);
+  engine.system<UiSystem>().pointer(PointerPhase::Up, overA);
+  EXPECT_FALSE(engine.system<UiSystem>().clickPath("Canvas/A"));
   EXPECT_EQ(clicks, 2);
   a->getComponent<FadeGroup>()->interactable = true;
-  EXPECT_TRUE(UiSystem::instance().clickPath("Canvas/A"));
-  EXPECT_FALSE(UiSystem::instance().clickPath("Canvas/Nope"));
+  EXPECT_TRUE(engine.system<UiSystem>().clickPath("Canvas/A"));
+  EXPECT_FALSE(engine.system<UiSystem>().clickPath("Canvas/Nope"));
   EXPECT_EQ(clicks, 3);
 }
 
@@ -141,13 +142,20 @@ TEST_F(UiInputTest, InputModulePointerHookReachesTheUi) {
   auto* b = a->addComponent<Button>();
   int clicks = 0;
   auto sub = b->clicked.add([&] { ++clicks; });
+  auto& input = engine.addModule<InputModule>();
   start();
-  ASSERT_TRUE(InputModule::uiPointer);
-  struct Case { int down, up; int clicks; };  // Began 0, Moved 1, Ended 3, Canceled 4
-  for (auto c : {Case{0, 3, 1}, Case{0, 4, 1}, Case{2, 3, 1}}) {
-    InputModule::uiPointer(c.down, {270, 480});
-    InputModule::uiPointer(1, {272, 482});
-    InputModule::uiPointer(c.up, {272, 482});
+  // A press and release in one frame, a touch cancelled (no click), one moved before its release.
+  struct Case { const char* name; std::vector<InputEvent> events; int clicks; };
+  using K = InputEvent::Kind;
+  const Case cases[] = {
+      {"click", {{K::MouseDown, 0, {270, 480}}, {K::MouseUp, 0, {272, 482}}}, 1},
+      {"cancelled", {{K::FingerDown, 7, {270, 480}}, {K::FingerCancel, 7, {272, 482}}}, 1},
+      {"moved then released", {{K::MouseDown, 0, {270, 480}}, {K::MouseMove, 0, {272, 482}}, {K::MouseUp, 0, {272, 482}}}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& ev : c.events) input.queue(ev);
+    for (int i = 0; i < 3; ++i) engine.runFrame(0.016f);  // the UI takes the pointer in its stage
     EXPECT_EQ(clicks, c.clicks);
   }
 }
@@ -164,12 +172,12 @@ TEST_F(UiInputTest, SliderFollowsDragWithWholeNumbers) {
   start();
   struct Case { float x; float value; };
   const Case drag[] = {{170, 0}, {232, 3}, {239, 3}, {370, 10}, {500, 10}, {100, 0}, {265, 5}};
-  UiInput::pointer(PointerPhase::Down, {drag[0].x, 480});
+  engine.system<UiSystem>().pointer(PointerPhase::Down, {drag[0].x, 480});
   for (auto& c : drag) {
-    UiInput::pointer(PointerPhase::Move, {c.x, 480});
+    engine.system<UiSystem>().pointer(PointerPhase::Move, {c.x, 480});
     EXPECT_FLOAT_EQ(s->value, c.value) << c.x;
   }
-  UiInput::pointer(PointerPhase::Up, {265, 480});
+  engine.system<UiSystem>().pointer(PointerPhase::Up, {265, 480});
   // Only real changes are announced.
   EXPECT_EQ(seen, (std::vector<float>{3, 10, 0, 5}));
 }
@@ -181,17 +189,17 @@ TEST_F(UiInputTest, TextInputTakesTextUpToItsLimit) {
   std::string ended;
   auto sub = f->editEnded.add([&](const std::string& t) { ended = t; });
   start();
-  UiInput::text("x");  // not focused yet
-  UiInput::pointer(PointerPhase::Down, {270, 480});
-  UiInput::pointer(PointerPhase::Up, {270, 480});
+  engine.system<UiSystem>().text("x");  // not focused yet
+  engine.system<UiSystem>().pointer(PointerPhase::Down, {270, 480});
+  engine.system<UiSystem>().pointer(PointerPhase::Up, {270, 480});
   EXPECT_TRUE(f->isFocused());
-  UiInput::text("ab");
-  UiInput::text("cdé");
+  engine.system<UiSystem>().text("ab");
+  engine.system<UiSystem>().text("cdé");
   EXPECT_EQ(f->text, "abcd");
-  UiInput::key(UiKey::Backspace);
-  UiInput::text("é");
+  engine.system<UiSystem>().key(UiKey::Backspace);
+  engine.system<UiSystem>().text("é");
   EXPECT_EQ(f->text, "abcé");
-  UiInput::pointer(PointerPhase::Down, {10, 10});  // elsewhere
+  engine.system<UiSystem>().pointer(PointerPhase::Down, {10, 10});  // elsewhere
   EXPECT_FALSE(f->isFocused());
   EXPECT_EQ(ended, "abcé");
 }

@@ -44,11 +44,11 @@ class UiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UiScreen::setSize(540, 960);
-    UiSystem::instance().reset();
+    engine.system<UiSystem>().reset();
     root = scene.createEntity("Canvas");
     canvas = root->addComponent<Canvas>();
   }
-  void TearDown() override { UiSystem::instance().reset(); }
+  void TearDown() override { engine.system<UiSystem>().reset(); }
   // A child with a RectTransform: centred anchors, given size and position.
   Entity* element(const std::string& name, Vec2 pos, Vec2 size, Entity* parent = nullptr) {
     Entity* e = scene.createEntity(name, parent ? parent : root);

@@ -1,4 +1,5 @@
 // Hearts, single-instance effect components, the shield's forwarding trigger and the layout-following wall.
+#include "engine/core/Engine.h"
 #include "CollisionTestSupport.h"
 
 #include "engine/data/SceneLoader.h"
@@ -18,9 +19,9 @@ namespace {
 using Presentation = Arena;
 
 TEST_F(Presentation, HeartsShowFullEmptyAndNotYetBought) {
-  SceneLoader::instance().addTemplateText("CollisionFullHeart", R"({"name": "Full"})");
-  SceneLoader::instance().addTemplateText("CollisionEmptyHeart", R"({"name": "Empty"})");
-  SceneLoader::instance().addTemplateText("CollisionFutureHeart", R"({"name": "Future"})");
+  Engine::current().system<SceneLoader>().addTemplateText("CollisionFullHeart", R"({"name": "Full"})");
+  Engine::current().system<SceneLoader>().addTemplateText("CollisionEmptyHeart", R"({"name": "Empty"})");
+  Engine::current().system<SceneLoader>().addTemplateText("CollisionFutureHeart", R"({"name": "Future"})");
   auto profile = std::make_shared<PlayerInformationScriptable>();
   auto cap = std::make_shared<IntVariable>();
   profile->baseHealth = 15;  // 3 lives granted (no health points bought)

@@ -38,15 +38,10 @@ class ConfigFixture : public ::testing::Test {
     dir_ = std::filesystem::temp_directory_path() /
            ("dashline-config-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
     std::filesystem::create_directories(dir_);
-    oldRoot_ = textResources().root();
-    textResources().setRoot(dir_);
-    setClock(&clock_);
     log::setQuiet(true);
   }
   ~ConfigFixture() override {
     engine_.reset();
-    setClock(nullptr);
-    textResources().setRoot(oldRoot_);
     log::setQuiet(false);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
@@ -62,6 +57,8 @@ class ConfigFixture : public ::testing::Test {
   // Builds the configuration entity; with `url` the engine gets a services module fetching from it.
   void build(const std::string* url = nullptr, double timeout = 2) {
     engine_ = std::make_unique<Engine>();
+    textResources(*engine_).setRoot(dir_);
+    engine_->system<WallClock>().use(&clock_);
     if (url) {
       ServiceSettings s;
       s.remoteConfig.baseUrl = *url;
@@ -97,7 +94,7 @@ class ConfigFixture : public ::testing::Test {
     return n;
   }
 
-  std::filesystem::path dir_, oldRoot_;
+  std::filesystem::path dir_;
   ManualClock clock_;
   std::unique_ptr<Engine> engine_;
   Scene* scene_ = nullptr;

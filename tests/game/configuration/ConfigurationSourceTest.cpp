@@ -3,6 +3,7 @@
 // the build-environment check.
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "game/HelperScripts/Values/FloatVariable.h"
 #include "game/HelperScripts/Values/StringVariable.h"
 #include "game/Objects/Configuration/Source/EnviromentChecker.h"
@@ -156,8 +157,8 @@ TEST(EnviromentCheck, TheBuildEnvironmentSetsTheFlags) {
   };
   auto dir = std::filesystem::temp_directory_path() / ("dashline-prebuild-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  auto oldRoot = textResources().root();
-  textResources().setRoot(dir);
+  Engine engine;  // the checker reads its engine's text resources
+  textResources(engine).setRoot(dir);
   log::setQuiet(true);
   for (const Case& c : cases) {
     std::ofstream(dir / "PreBuildConfig.txt") << c.text;
@@ -181,7 +182,6 @@ TEST(EnviromentCheck, TheBuildEnvironmentSetsTheFlags) {
     }
   }
   log::setQuiet(false);
-  textResources().setRoot(oldRoot);
   std::filesystem::remove_all(dir);
 }
 

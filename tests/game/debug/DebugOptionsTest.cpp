@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/Engine.h"
 #include "engine/render/RenderModule.h"
 #include "game/Debug/DebugOptions.h"
 #include "game/HelperScripts/Values/FloatVariable.h"
@@ -20,8 +21,8 @@ namespace {
 
 class DebugOptions : public ConfigFixture {
  protected:
-  void SetUp() override { setPrefs(&prefs_); }
-  void TearDown() override { setPrefs(nullptr); }
+  void SetUp() override { setPrefs(Engine::current(), &prefs_); }
+  void TearDown() override { setPrefs(Engine::current(), nullptr); }
   // The configuration entity (offline copy loaded) plus a render module for the developer overlay.
   void boot(const char* build) {
     writeConfig({"EnviromentName,string,Offline"});

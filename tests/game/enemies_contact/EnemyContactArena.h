@@ -83,7 +83,6 @@ class EnemyContactArena : public ::testing::Test {
   std::vector<std::any> hits, deaths;
   Subscription hitSub = onHit->AddListener([this](const std::any& a) { hits.push_back(a); });
   Subscription dieSub = onDie->AddListener([this](const std::any& a) { deaths.push_back(a); });
-  ScopedTweenEngine tweenEngine;
   Engine engine;
   PhysicsModule& physics = engine.addModule<PhysicsModule>();
   TweenModule& tweenStep = engine.addModule<TweenModule>();
@@ -98,19 +97,19 @@ class EnemyContactArena : public ::testing::Test {
   void SetUp() override {
     physics.setLayerNames(kContactLayers);
     const std::filesystem::path content = dl::test::contentDir();
-    SceneLoader::instance().setContentRoot(content);
-    SceneLoader::instance().setLayerNames(kContactLayers);
-    if (!AssetDatabase::instance().find("PlanningSpeedRatio")) {  // the database lives for the whole run
+    engine.system<SceneLoader>().setContentRoot(content);
+    engine.system<SceneLoader>().setLayerNames(kContactLayers);
+    if (!engine.system<AssetDatabase>().find("PlanningSpeedRatio")) {  // the database lives for the whole run
       std::vector<std::string> errors;
-      AssetDatabase::instance().loadFolder(content / "assets" / "enemies", content, &errors);
+      engine.system<AssetDatabase>().loadFolder(content / "assets" / "enemies", content, &errors);
       for (auto& e : errors) ADD_FAILURE() << e;
     }
-    if (!AssetDatabase::instance().find("OnEnemyKilled")) {  // enemy templates score through these
+    if (!engine.system<AssetDatabase>().find("OnEnemyKilled")) {  // enemy templates score through these
       std::vector<std::string> errors;
-      AssetDatabase::instance().loadFolder(content / "assets" / "scoring", content, &errors);
+      engine.system<AssetDatabase>().loadFolder(content / "assets" / "scoring", content, &errors);
       for (auto& e : errors) ADD_FAILURE() << e;
     }
-    ratio = AssetDatabase::instance().get<FloatVariable>("PlanningSpeedRatio");
+    ratio = engine.system<AssetDatabase>().get<FloatVariable>("PlanningSpeedRatio");
     ASSERT_NE(ratio, nullptr);
     ratio->value = 0;  // enemies stand still unless a test lets them move
     canDestroy->value = true;
@@ -127,7 +126,7 @@ class EnemyContactArena : public ::testing::Test {
   // would turn it to a heading of their own). Not placed: the caller may change fields first.
   Entity* build(const std::string& name, Vec2 p, float degrees = 0, bool still = true) {
     std::vector<std::string> errors;
-    Entity* e = SceneLoader::instance().buildTemplate(name, scene, nullptr, &errors);
+    Entity* e = engine.system<SceneLoader>().buildTemplate(name, scene, nullptr, &errors);
     for (auto& err : errors) ADD_FAILURE() << err;
     if (!e) return nullptr;
     e->setPosition({p.x, p.y, 0});

@@ -1,6 +1,7 @@
 // The enemy's contact rules one by one: obstacle filtering, shields' timers, deaths, the pop-up text.
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "EnemyContactArena.h"
 #include "engine/data/SceneLoader.h"
 #include "game/Objects/Enemies/Contact/BasicEnemyCollisionController.h"
@@ -60,7 +61,7 @@ TEST_F(EnemyContactRules, LayersToSkipReadsAMaskNamesOrAllExcept) {
     std::string doc = std::string(R"({"entities": [{"name": "E", "components": [{"type": "EnemyCollisionController", "layersToSkip": )") +
                       c.json + "}]}]}";
     Scene& s = engine.createScene(std::string("S") + std::to_string(&c - cases));
-    SceneLoader::instance().buildFromText("t.json", doc, s, &errors);
+    Engine::current().system<SceneLoader>().buildFromText("t.json", doc, s, &errors);
     EXPECT_EQ(!errors.empty(), c.error);
     ASSERT_FALSE(s.roots().empty());
     EXPECT_EQ(s.roots()[0]->getComponent<EnemyCollisionController>()->layersToSkip, c.expected);

@@ -1,6 +1,7 @@
 // Every enemy template loads cleanly, appears (grows, then comes alive through its binding) and moves.
 #include <filesystem>
 
+#include "engine/core/Engine.h"
 #include "MoverArena.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
@@ -17,19 +18,19 @@ class EnemyTemplates : public MoverArena {
   void SetUp() override {
     MoverArena::SetUp();
     const std::filesystem::path content = dl::test::contentDir();
-    SceneLoader::instance().setContentRoot(content);
-    SceneLoader::instance().setLayerNames(kProjectLayers);
-    if (!AssetDatabase::instance().find("DutsoSettings")) {  // the database lives for the whole run
+    Engine::current().system<SceneLoader>().setContentRoot(content);
+    Engine::current().system<SceneLoader>().setLayerNames(kProjectLayers);
+    if (!Engine::current().system<AssetDatabase>().find("DutsoSettings")) {  // the database lives for the whole run
       std::vector<std::string> errors;
-      AssetDatabase::instance().loadFolder(content / "assets" / "enemies", content, &errors);
+      Engine::current().system<AssetDatabase>().loadFolder(content / "assets" / "enemies", content, &errors);
       for (auto& err : errors) ADD_FAILURE() << err;
     }
-    if (!AssetDatabase::instance().find("OnEnemyKilled")) {  // enemy templates score through these
+    if (!Engine::current().system<AssetDatabase>().find("OnEnemyKilled")) {  // enemy templates score through these
       std::vector<std::string> errors;
-      AssetDatabase::instance().loadFolder(content / "assets" / "scoring", content, &errors);
+      Engine::current().system<AssetDatabase>().loadFolder(content / "assets" / "scoring", content, &errors);
       for (auto& err : errors) ADD_FAILURE() << err;
     }
-    ratioAsset = AssetDatabase::instance().get<FloatVariable>("PlanningSpeedRatio");
+    ratioAsset = Engine::current().system<AssetDatabase>().get<FloatVariable>("PlanningSpeedRatio");
     ASSERT_NE(ratioAsset, nullptr);
     ratioAsset->value = 1;
   }
@@ -37,8 +38,8 @@ class EnemyTemplates : public MoverArena {
 };
 
 TEST_F(EnemyTemplates, TuningAssetsHoldTheirConstructionValues) {
-  auto* dutso = AssetDatabase::instance().get<DutsoSettingsSO>("DutsoSettings");
-  auto* duotsu = AssetDatabase::instance().get<DuotsuSettingsSO>("DuotsuSettings");
+  auto* dutso = Engine::current().system<AssetDatabase>().get<DutsoSettingsSO>("DutsoSettings");
+  auto* duotsu = Engine::current().system<AssetDatabase>().get<DuotsuSettingsSO>("DuotsuSettings");
   ASSERT_TRUE(dutso && duotsu);
   EXPECT_FLOAT_EQ(dutso->speed, 3);
   EXPECT_FLOAT_EQ(dutso->rotationSpeed, 0.3f);
@@ -51,7 +52,7 @@ TEST_F(EnemyTemplates, EachLoadsAppearsAndMoves) {
                          "SeekingEnemy", "DashEnemy", "QuarterTurnEnemy", "CoinEnemy"};
   for (const char* name : names) {
     std::vector<std::string> errors;
-    Entity* e = SceneLoader::instance().buildTemplate(name, scene, nullptr, &errors);
+    Entity* e = Engine::current().system<SceneLoader>().buildTemplate(name, scene, nullptr, &errors);
     ASSERT_NE(e, nullptr) << name;
     for (auto& err : errors) ADD_FAILURE() << err;
     EXPECT_EQ(e->tag(), "Enemy");
@@ -79,14 +80,14 @@ TEST_F(EnemyTemplates, EachLoadsAppearsAndMoves) {
 
 TEST_F(EnemyTemplates, ShieldedKindsLeaveAShieldSlot) {
   for (const char* name : {"DuotsuEnemy", "TriptREnemy"}) {
-    Entity* e = SceneLoader::instance().buildTemplate(name, scene, nullptr, nullptr);
+    Entity* e = Engine::current().system<SceneLoader>().buildTemplate(name, scene, nullptr, nullptr);
     ASSERT_NE(e, nullptr);
     EXPECT_NE(e->findChild("Shield"), nullptr) << name;
   }
 }
 
 TEST_F(EnemyTemplates, DotsuEyesFollowItsHeading) {
-  Entity* e = SceneLoader::instance().buildTemplate("DotsuEnemy", scene, nullptr, nullptr);
+  Entity* e = Engine::current().system<SceneLoader>().buildTemplate("DotsuEnemy", scene, nullptr, nullptr);
   ASSERT_NE(e, nullptr);
   engine.place(*e);
   frames(1);

@@ -48,7 +48,6 @@ class MoverArena : public ::testing::Test {
 
   std::shared_ptr<FloatVariable> ratio = std::make_shared<FloatVariable>();
   std::shared_ptr<DutsoSettingsSO> dutso = std::make_shared<DutsoSettingsSO>();
-  ScopedTweenEngine tweenEngine;
   Engine engine;
   PhysicsModule& physics = engine.addModule<PhysicsModule>();
   TweenModule& tweenStage = engine.addModule<TweenModule>();

@@ -45,9 +45,9 @@ class OneButtonUi : public UiHitTester {
 class TouchInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setUiHitTester(&ui);
+    setUiHitTester(engine, &ui);
     std::vector<std::string> errs;
-    ASSERT_TRUE(SceneLoader::instance().buildFromText("input.json", R"({"entities": [
+    ASSERT_TRUE(engine.system<SceneLoader>().buildFromText("input.json", R"({"entities": [
         {"name": "Probe", "components": [{"type": "InputTestProbe"}]},
         {"name": "Player", "components": [
           {"type": "DoubleTapInput", "OnDoubleTap": [{"target": "Probe:InputTestProbe", "method": "Tap"}]},
@@ -59,7 +59,7 @@ class TouchInputTest : public ::testing::Test {
     swipe = engine.findComponent<SwipeDetection>();
     ASSERT_TRUE(probe && taps && swipe);
   }
-  void TearDown() override { setUiHitTester(nullptr); }
+  void TearDown() override { setUiHitTester(engine, nullptr); }
   void frame() { engine.runFrame(kDt); }
   ScriptedInput& finger() { return input.scripted(); }
 
@@ -94,7 +94,7 @@ TEST_F(TouchInputTest, QueriesIgnoreAFingerOverTheInterface) {
       {"mouse in the arena", Pointer::Mouse, kOffButton, true, true, true, true},
   };
   for (const Case& c : cases) {
-    setUiHitTester(c.uiOpen ? &ui : nullptr);
+    setUiHitTester(engine, c.uiOpen ? &ui : nullptr);
     finger().setPointer(c.pointer);
     finger().press(c.at);
     frame();
@@ -214,7 +214,7 @@ TEST_F(TouchInputTest, SwipeLongerThanTheMinimumIsSentAgainstTheTravel) {
       {"starting on a button", Pointer::Touch, {50, 50}, {50, 300}, true, Vec3((Vec2(400, 400) - Vec2(50, 300)).normalized())},
   };
   for (const Case& c : cases) {
-    setUiHitTester(nullptr);
+    setUiHitTester(engine, nullptr);
     probe->swipes.clear();
     // A neutral gesture first (too short to send), so every case starts from known positions.
     finger().setPointer(Pointer::Touch);
@@ -225,7 +225,7 @@ TEST_F(TouchInputTest, SwipeLongerThanTheMinimumIsSentAgainstTheTravel) {
     frame();
     probe->swipes.clear();
 
-    setUiHitTester(&ui);
+    setUiHitTester(engine, &ui);
     finger().setPointer(c.pointer);
     finger().press(c.from);
     frame();

@@ -31,7 +31,6 @@ class Helpers : public ::testing::Test {
  protected:
   Engine engine;
   TweenModule& stage = engine.addModule<TweenModule>();
-  ScopedTweenEngine tweenEngine;
   Scene& scene = engine.createScene("Helpers");
   template <class T> std::shared_ptr<T> asset() { return std::make_shared<T>(); }
   template <class T> T* component(Vec3 at = {}) {
@@ -96,7 +95,7 @@ TEST_F(Helpers, WorldRatioFadesWithTheRoundState) {
   h->currentRatioVariable = ratio.get();
   h->addTimePowerIsActive = addTime.get();
   engine.place(h->entity());
-  EXPECT_TRUE(tweens().isTweeningId(PlanningSpeedHandler::kTweenId));
+  EXPECT_TRUE(engine.system<TweenEngine>().isTweeningId(PlanningSpeedHandler::kTweenId));
   frames(25);
   EXPECT_GT(ratio->value, 0.2f);
   EXPECT_LT(ratio->value, 1.0f);
@@ -113,7 +112,7 @@ TEST_F(Helpers, WorldRatioFadesWithTheRoundState) {
   }
   state->SetValue(GameState::Pause);  // any other state: full speed at once, the fade is gone
   EXPECT_EQ(ratio->value, 1);
-  EXPECT_FALSE(tweens().isTweeningId(PlanningSpeedHandler::kTweenId));
+  EXPECT_FALSE(engine.system<TweenEngine>().isTweeningId(PlanningSpeedHandler::kTweenId));
 }
 
 TEST_F(Helpers, LaunchPromptShowsASecondAfterTheFirstDash) {
@@ -134,10 +133,10 @@ TEST_F(Helpers, LaunchPromptShowsASecondAfterTheFirstDash) {
   frames(10);
   EXPECT_TRUE(prompt->isVisible);
   frames(60);
-  EXPECT_TRUE(tweens().isTweeningId(DoubleTapPromptController::kLoopId));  // pulsing
+  EXPECT_TRUE(engine.system<TweenEngine>().isTweeningId(DoubleTapPromptController::kLoopId));  // pulsing
   prompt->OnCreatedPath();  // the next dash
   EXPECT_FALSE(prompt->isVisible);
-  EXPECT_FALSE(tweens().isTweeningId(DoubleTapPromptController::kLoopId));
+  EXPECT_FALSE(engine.system<TweenEngine>().isTweeningId(DoubleTapPromptController::kLoopId));
   frames(15);
   EXPECT_NEAR(group->alpha, 0, 1e-5f);
   dashes->SetValue(0);  // launch or reset: no dash, stays hidden
@@ -146,8 +145,9 @@ TEST_F(Helpers, LaunchPromptShowsASecondAfterTheFirstDash) {
 }
 
 TEST(PlayerInformation, DerivedRoundValues) {
+  Engine engine;
   MemoryPrefs store;
-  setPrefs(&store);
+  setPrefs(engine, &store);
   PlayerInformationScriptable p;
   PlayerPrefIntVariable stamina, speed, health, rank, points;
   stamina.ID = "s"; speed.ID = "v"; health.ID = "h"; rank.ID = "r"; points.ID = "p";
@@ -179,7 +179,7 @@ TEST(PlayerInformation, DerivedRoundValues) {
   EXPECT_FALSE(p.HasStatPoints());
   store.setInt("p", 1);
   EXPECT_TRUE(p.HasStatPoints());
-  setPrefs(nullptr);
+  setPrefs(engine, nullptr);
 }
 
 }  // namespace

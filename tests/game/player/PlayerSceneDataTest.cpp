@@ -17,12 +17,12 @@ namespace {
 
 TEST(PlayerSceneData, PlannerAndRunnerReadFromJson) {
   std::vector<std::string> errors;
-  AssetDatabase::instance().loadDocument("player_assets.json", R"({"assets": [
+  Engine engine;
+  engine.system<AssetDatabase>().loadDocument("player_assets.json", R"({"assets": [
       {"type": "FloatVariable", "name": "PlayerSceneData.Remaining"},
       {"type": "GameStateVariable", "name": "PlayerSceneData.State"}]})", &errors);
-  Engine engine;
   Scene& scene = engine.createScene("Round");
-  ASSERT_TRUE(SceneLoader::instance().buildFromText("player.json", R"({"entities": [
+  ASSERT_TRUE(engine.system<SceneLoader>().buildFromText("player.json", R"({"entities": [
     {"name": "Player", "tag": "Player", "components": [
        {"type": "PlayerLineDragPathing", "remainingStamina": "@PlayerSceneData.Remaining",
         "gameStateVariable": "@PlayerSceneData.State", "obstacleMask": ["Wall", "Obstacle"],
@@ -42,7 +42,7 @@ TEST(PlayerSceneData, PlannerAndRunnerReadFromJson) {
   EXPECT_EQ(planner->obstacleMask, (std::vector<std::string>{"Wall", "Obstacle"}));
   EXPECT_FLOAT_EQ(planner->wallAvoidanceAmount, 0.2f);
   EXPECT_FLOAT_EQ(planner->waitTimeForInput, 0.4f);  // defaults stay
-  EXPECT_EQ(planner->remainingStamina, AssetDatabase::instance().get<FloatVariable>("PlayerSceneData.Remaining"));
+  EXPECT_EQ(planner->remainingStamina, engine.system<AssetDatabase>().get<FloatVariable>("PlayerSceneData.Remaining"));
   EXPECT_EQ(planner->line.get(), player->findChild("ChosenLine")->getComponent<ChosenLineHandler>());
   EXPECT_EQ(planner->pointer.get(), player->findChild("Pointer")->getComponent<PointerHandler>());
   EXPECT_EQ(planner->OnBounceExcecuted.size(), 1u);

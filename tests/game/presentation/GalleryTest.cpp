@@ -25,19 +25,16 @@ namespace {
 
 TEST(Gallery, LoadsAndShowsEveryPiece) {
   const std::filesystem::path content = dl::test::contentDir();
-  auto& loader = SceneLoader::instance();
-  const auto previousRoot = loader.contentRoot();
-  loader.setContentRoot(content);
-  Localization loc;
-  loc.loadFolder(content / "localization");
-  setLocalization(&loc);
-  std::vector<std::string> errors;
-  AssetDatabase::instance().loadFolder(content / "assets" / "presentation", content, &errors);
-  ASSERT_TRUE(errors.empty()) << errors.front();
-
-  ScopedTweenEngine tw;
   Engine engine;
   engine.addModule<TweenModule>();
+  auto& loader = engine.system<SceneLoader>();
+  loader.setContentRoot(content);
+  Localization& loc = localization(engine);
+  loc.loadFolder(content / "localization");
+  std::vector<std::string> errors;
+  engine.system<AssetDatabase>().loadFolder(content / "assets" / "presentation", content, &errors);
+  ASSERT_TRUE(errors.empty()) << errors.front();
+
   Scene& scene = engine.createScene("Gallery");
   std::ifstream in(content / "scenes" / "Gallery.json");
   std::stringstream text;
@@ -69,8 +66,6 @@ TEST(Gallery, LoadsAndShowsEveryPiece) {
     EXPECT_TRUE(render.saveScreenshot(png));
   }
   ToastPopUpSpawner::instance();  // the shared spawner goes with the scene
-  setLocalization(nullptr);
-  loader.setContentRoot(previousRoot);
 }
 
 }  // namespace

@@ -36,19 +36,13 @@ class PresentationTest : public ::testing::Test {
   void SetUp() override {
     UiScreen::setSize(540, 960);
     engine.addModule<TweenModule>();
-    prefs.openInMemory();
-    setPreferences(&prefs);
-    setPrefs(&values);
-    loc.setPreferences(&prefs);
+    setPrefs(engine, &values);
     loc.loadCsv("key,en,de\nLANGUAGE_NAME,English,Deutsch\nHELLO,Hello,Hallo\nSCORE,Score {0},Punkte {0}\n", "test.csv");
-    setLocalization(&loc);
     root = scene.createEntity("Canvas");
     root->addComponent<Canvas>();
   }
   void TearDown() override {
-    setLocalization(nullptr);
-    setPreferences(nullptr);
-    setPrefs(nullptr);
+    setPrefs(engine, nullptr);
   }
   Entity* child(const std::string& name) {
     Entity* e = scene.createEntity(name, root);
@@ -58,12 +52,10 @@ class PresentationTest : public ::testing::Test {
   void run(float seconds) {
     for (float t = 0; t < seconds - 1e-4f; t += kDt) engine.runFrame(kDt);
   }
-  ScopedTweenEngine tw;
   Engine engine;
   Scene& scene = engine.createScene("Presentation");
-  PreferencesStore prefs;
   MemoryPrefs values;  // what the persisted values write to
-  Localization loc;
+  Localization& loc = localization(engine);  // saves its language in the engine's in-memory store
   Entity* root = nullptr;
 };
 
@@ -195,6 +187,7 @@ TEST(AnimationFrames, StepsWrapAndAnnounceTheLoop) {
 }
 
 TEST(AnimationFrames, GlitchLoopsAlternateAtChanceOne) {
+  Engine engine;  // its random numbers decide the glitch
   Sprite n0, n1, g0, g1;
   SingleAnimationWithGlitchEffectSettings s;
   s.normalLoopSprites = {&n0, &n1};
@@ -213,10 +206,8 @@ class PresentationAudio : public PresentationTest {
   void SetUp() override {
     PresentationTest::SetUp();
     device.open(true);
-    setAudioDevice(&device);
   }
   void TearDown() override {
-    setAudioDevice(nullptr);
     PresentationTest::TearDown();
   }
   float db(const char* p) {
@@ -224,7 +215,7 @@ class PresentationAudio : public PresentationTest {
     device.mixer().getFloat(p, &v);
     return v;
   }
-  AudioDevice device;
+  AudioDevice& device = engine.system<AudioDevice>();
 };
 
 TEST_F(PresentationAudio, ZeroDurationFadeOnlyCallsBack) {

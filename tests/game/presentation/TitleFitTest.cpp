@@ -18,32 +18,39 @@
 namespace dl::test {
 namespace {
 
+// Each language gets a game of its own: its engine reads the content and opens the screen in it.
+struct TitleFitGame {
+  Engine engine;
+  std::vector<std::string> errors;
+  explicit TitleFitGame(const std::filesystem::path& content) {
+    engine.system<SceneLoader>().setContentRoot(content);
+    localization(engine).loadFolder(content / "localization");
+    engine.system<AssetDatabase>().loadFolder(content / "assets", content, &errors);  // every asset of the game
+    UiScreen::setSize(540, 960);
+  }
+};
+
 TEST(TitleFit, EndScreenTitlesFitTheirPanelsInEveryLanguage) {
   const std::filesystem::path content = contentDir();
-  auto& loader = SceneLoader::instance();
-  const auto previousRoot = loader.contentRoot();
-  loader.setContentRoot(content);
-  Localization loc;
-  loc.loadFolder(content / "localization");
-  setLocalization(&loc);
-  std::vector<std::string> errors;
-  AssetDatabase::instance().clear();  // this test reads every asset of the game
-  AssetDatabase::instance().loadFolder(content / "assets", content, &errors);
-  ASSERT_TRUE(errors.empty()) << errors.front();
-  ASSERT_GE(loc.languages().size(), 2u);
-  UiScreen::setSize(540, 960);
+  std::vector<std::string> languages;
+  {
+    TitleFitGame probe(content);
+    ASSERT_TRUE(probe.errors.empty()) << probe.errors.front();
+    for (const auto& lang : localization(probe.engine).languages()) languages.push_back(lang.code);
+  }
+  ASSERT_GE(languages.size(), 2u);
 
   for (const char* name : {"GameOver", "Victory"}) {
     std::ifstream in(content / "scenes" / (std::string(name) + ".json"));
     std::stringstream text;
     text << in.rdbuf();
-    for (const auto& lang : loc.languages()) {
-      SCOPED_TRACE(std::string(name) + " in " + lang.code);
-      ASSERT_TRUE(loc.setLanguage(lang.code));
-      ScopedTweenEngine tw;
-      Engine engine;
+    for (const auto& code : languages) {
+      SCOPED_TRACE(std::string(name) + " in " + code);
+      TitleFitGame game(content);
+      Engine& engine = game.engine;
+      ASSERT_TRUE(localization(engine).setLanguage(code));
       Scene& scene = engine.createScene(name);
-      ASSERT_TRUE(loader.buildFromText(std::string("scenes/") + name + ".json", text.str(), scene, &errors));
+      ASSERT_TRUE(engine.system<SceneLoader>().buildFromText(std::string("scenes/") + name + ".json", text.str(), scene, &game.errors));
       for (auto* r : scene.roots()) engine.place(*r);
       for (int i = 0; i < 3; ++i) engine.runFrame(1 / 60.f);
       Entity* title = engine.findByPath("Canvas/Panel/Title");
@@ -59,9 +66,6 @@ TEST(TitleFit, EndScreenTitlesFitTheirPanelsInEveryLanguage) {
       EXPECT_LE(drawn, rectWidth) << label->text << " at " << label->resolvedFontSize();
     }
   }
-  AssetDatabase::instance().clear();
-  loader.setContentRoot(previousRoot);
-  setLocalization(nullptr);
 }
 
 }  // namespace

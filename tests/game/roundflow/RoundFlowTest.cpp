@@ -2,6 +2,7 @@
 // the ready lights, wired as a round scene would wire them.
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/TypeRegistry.h"
@@ -29,8 +30,9 @@ class RoundFlow : public ::testing::Test {
       {"type": "BoolVariable", "name": "$Victory", "value": )" + (victory ? "true" : "false") + R"(},
       {"type": "FloatVariable", "name": "$Score", "value": 120},
       {"type": "EventObjectScriptable", "name": "$CanStart"}])");
-    loadAssets(names.text);
-    state = AssetDatabase::instance().get<GameStateVariable>(names.name("State"));
+    engine.system<AssetDatabase>().clear();  // each case its own values (the last case's entities are gone)
+    loadAssets(engine, names.text);
+    state = engine.system<AssetDatabase>().get<GameStateVariable>(names.name("State"));
     auto errors = buildScene(engine, scene, names.apply(R"({"entities": [
       {"name": "Log", "components": [{"type": "ValuesTestProbe", "label": "log"}]},
       {"name": "Round", "components": [
@@ -126,7 +128,7 @@ TEST_F(RoundFlow, NoSelectedCreatureMeansTheLevelIsWon) {
 
 TEST_F(RoundFlow, StartLevelHearsAnyPayloadOnce) {
   build(false, false);
-  auto* canStart = AssetDatabase::instance().get<EventObjectScriptable>(names.name("CanStart"));
+  auto* canStart = engine.system<AssetDatabase>().get<EventObjectScriptable>(names.name("CanStart"));
   takeLog();
   canStart->Call(std::any(5));
   canStart->Call(std::any(std::string("Done")));
@@ -208,12 +210,12 @@ TEST(SetGameStateOnCreate, MenuScenesWriteMainMenu) {
 }
 
 TEST(ReadyLights, FollowIsMasterPayloadsFromAChannel) {
+  Engine engine;
   auto names = prefixed(R"([
     {"type": "BoolVariable", "name": "$Master"},
     {"type": "BoolVariable", "name": "$Client"},
     {"type": "EventObjectScriptable", "name": "$DonePlanning"}])");
-  loadAssets(names.text);
-  Engine engine;
+  loadAssets(engine, names.text);
   Scene& scene = engine.createScene("Lights");
   std::vector<std::pair<std::string, Color>> painted;
   ReadyStateController::applyColor = [&](Component& img, Color c) { painted.push_back({img.entityName(), c}); };
@@ -227,7 +229,7 @@ TEST(ReadyLights, FollowIsMasterPayloadsFromAChannel) {
        "action": [{"target": "Lights:ReadyStateController", "method": "UpdateState", "dynamic": true}]}]}]})"));
   ASSERT_TRUE(errors.empty()) << errors.front();
   auto* lights = scene.find("Lights")->getComponent<ReadyStateController>();
-  auto* channel = AssetDatabase::instance().get<EventObjectScriptable>(names.name("DonePlanning"));
+  auto* channel = engine.system<AssetDatabase>().get<EventObjectScriptable>(names.name("DonePlanning"));
   const Color red = Color::rgb(0xff0000), green = Color::rgb(0x00ff00);
   ASSERT_EQ(painted.size(), 2u);  // set when created
   EXPECT_EQ(painted[0], (std::pair<std::string, Color>{"MasterLight", red}));

@@ -27,7 +27,7 @@ using Log = std::vector<std::string>;
 class Pausing : public RoundFlowFixture {
  protected:
   void make(bool stopTime = true) {
-    loadAssets(names.apply(R"([{"type": "GameStateVariable", "name": "$State", "value": "Planning"}])"));
+    loadAssets(engine, names.apply(R"([{"type": "GameStateVariable", "name": "$State", "value": "Planning"}])"));
     state = asset<GameStateVariable>("$State");
     build(std::string(R"({"entities": [
       {"name": "Log", "components": [{"type": "ValuesTestProbe", "label": "menu"}]},
@@ -122,7 +122,7 @@ TEST_F(Pausing, MenuFadesInOnRealTimeWhileTimeStands) {
 // ------------------------------------------------------------------ interface toggle
 
 TEST_F(RoundFlowFixture, InterfaceToggleFadesAndStopsCatchingPresses) {
-  loadAssets(names.apply(R"([{"type": "EventObjectScriptable", "name": "$ToggleUI"}])"));
+  loadAssets(engine, names.apply(R"([{"type": "EventObjectScriptable", "name": "$ToggleUI"}])"));
   build(R"({"entities": [
     {"name": "Show", "components": [{"type": "UIShowHandler", "OnToggleUI": "@$ToggleUI"}]},
     {"name": "Hud", "components": [{"type": "FadeGroup"}, {"type": "UIController", "group": ".", "fadeDuration": 0.5},
@@ -148,7 +148,7 @@ TEST_F(RoundFlowFixture, InterfaceToggleFadesAndStopsCatchingPresses) {
 
 TEST_F(RoundFlowFixture, EndOfRoundRecordsFinishedAndWholePointHighScore) {
   makeWorlds(1);
-  loadAssets(names.apply(R"([{"type": "FloatVariable", "name": "$Score"}])"));
+  loadAssets(engine, names.apply(R"([{"type": "FloatVariable", "name": "$Score"}])"));
   build(R"({"entities": [{"name": "End", "components": [{"type": "EndGameController", "overallScore": "@$Score"}]}]})");
   auto* end = component<EndGameController>("End");
   auto* high = asset<PlayerPrefIntVariable>("$High1");
@@ -173,7 +173,7 @@ class Reviving : public RoundFlowFixture {
     RoundFlowFixture::SetUp();
     roundflow::localRewardedAdClient().reset();
     roundflow::localRewardedAdClient().answerDelay = 0.25f;
-    loadAssets(names.apply(R"([{"type": "BoolVariable", "name": "$HasRevived"},
+    loadAssets(engine, names.apply(R"([{"type": "BoolVariable", "name": "$HasRevived"},
       {"type": "GameStateVariable", "name": "$State", "value": "GameOver"},
       {"type": "EventObjectScriptable", "name": "$Revive"}])"));
     hasRevived = asset<BoolVariable>("$HasRevived");
@@ -267,7 +267,7 @@ TEST_F(Reviving, AnswerArrivingAfterTheEndScreenClosedIsDropped) {
 // ------------------------------------------------------------------ retry, continue, level start
 
 TEST_F(RoundFlowFixture, RetryCountsMarksAndAsksForTheReload) {
-  loadAssets(names.apply(R"([{"type": "BoolVariable", "name": "$WasRetry"},
+  loadAssets(engine, names.apply(R"([{"type": "BoolVariable", "name": "$WasRetry"},
                               {"type": "IntVariable", "name": "$Retries", "value": 2}])"));
   build(R"({"entities": [{"name": "Log", "components": [{"type": "ValuesTestProbe", "label": "retry"}]},
     {"name": "Retry", "components": [{"type": "RetryController", "wasRetry": "@$WasRetry",
@@ -305,7 +305,7 @@ TEST_F(RoundFlowFixture, ContinueGoesToTheNextWorldOrBackToTheMenu) {
 
 TEST_F(RoundFlowFixture, LevelStartLoadsOnlyUnlockedWorldsWithAScene) {
   makeWorlds(1);
-  loadAssets(names.apply(R"([{"type": "StringVariable", "name": "$Fade", "value": "$FadeOver"},
+  loadAssets(engine, names.apply(R"([{"type": "StringVariable", "name": "$Fade", "value": "$FadeOver"},
                               {"type": "StringVariable", "name": "$NextScene"}])"));
   build(R"({"entities": [{"name": "Log", "components": [{"type": "ValuesTestProbe", "label": "load"}]},
     {"name": "Loader", "components": [

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/data/SceneLoader.h"
 
 namespace dl::test {
@@ -19,7 +20,7 @@ void RoundFlowFixture::TearDown() {
 }
 
 void RoundFlowFixture::makeWorlds(int selectedId) {
-  loadAssets(names.apply(R"([
+  loadAssets(engine, names.apply(R"([
     {"type": "StringVariable", "name": "$SceneA", "value": "$RoundA"},
     {"type": "StringVariable", "name": "$SceneB", "value": "$RoundB"},
     {"type": "PlayerPrefIntVariable", "name": "$Unlocked1", "ID": "$Unlocked1", "defaultValue": 1},
@@ -43,7 +44,7 @@ void RoundFlowFixture::makeWorlds(int selectedId) {
 void RoundFlowFixture::build(const std::string& sceneJson) {
   auto before = scene.roots();
   std::vector<std::string> errors;
-  SceneLoader::instance().buildFromText("roundflow_test.json", names.apply(sceneJson), scene, &errors);
+  Engine::current().system<SceneLoader>().buildFromText("roundflow_test.json", names.apply(sceneJson), scene, &errors);
   ASSERT_TRUE(errors.empty()) << errors.front();
   for (Entity* root : scene.roots())
     if (std::find(before.begin(), before.end(), root) == before.end()) engine.place(*root);

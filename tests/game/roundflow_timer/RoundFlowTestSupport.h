@@ -28,7 +28,7 @@ class RoundFlowFixture : public ::testing::Test {
   // Builds entities from JSON ("$" prefixed like the worlds) and places them; fails on load errors.
   void build(const std::string& sceneJson);
   template <class T> T* asset(const std::string& name) {
-    return AssetDatabase::instance().get<T>(names.apply(name));  // "$X": this test's X
+    return engine.system<AssetDatabase>().get<T>(names.apply(name));  // "$X": this test's X
   }
   template <class T> T* component(const std::string& entityPath) {
     Entity* e = scene.find(entityPath);
@@ -38,7 +38,6 @@ class RoundFlowFixture : public ::testing::Test {
   void seconds(float s) { frames(static_cast<int>(s / kDt + 0.5f)); }
   std::vector<std::string> takeLog();
 
-  ScopedTweenEngine scopedTweens;  // before the engine: outlives the components that kill tweens
   Engine engine;
   Scene& scene = engine.createScene("RoundFlowTest");
   Prefixed names;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Clock.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Label.h"
@@ -26,7 +27,7 @@ class StartUpCountdown : public RoundFlowFixture {
  protected:
   void SetUp() override {
     RoundFlowFixture::SetUp();
-    loadAssets(names.apply(R"([{"type": "BoolVariable", "name": "$Started", "value": true},
+    loadAssets(engine, names.apply(R"([{"type": "BoolVariable", "name": "$Started", "value": true},
                                 {"type": "EventObjectScriptable", "name": "$CanStart"}])"));
     started = asset<BoolVariable>("$Started");
     calls = asset<EventObjectScriptable>("$CanStart")->AddListener([this](const std::any& p) {
@@ -97,7 +98,7 @@ class RoundClock : public RoundFlowFixture {
  protected:
   void make(int worldId, bool endless = false) {
     makeWorlds(worldId);
-    loadAssets(names.apply(std::string(R"([
+    loadAssets(engine, names.apply(std::string(R"([
       {"type": "FloatVariable", "name": "$Length"}, {"type": "FloatVariable", "name": "$Revive", "value": 10},
       {"type": "FloatVariable", "name": "$Timer"},
       {"type": "BoolVariable", "name": "$Endless", "value": )") + (endless ? "true" : "false") + R"(},
@@ -205,7 +206,7 @@ class LastSecondsPrompt : public RoundFlowFixture {
   void SetUp() override {
     RoundFlowFixture::SetUp();
     makeWorlds(1);
-    loadAssets(names.apply(R"([{"type": "FloatVariable", "name": "$Timer", "value": 30},
+    loadAssets(engine, names.apply(R"([{"type": "FloatVariable", "name": "$Timer", "value": 30},
       {"type": "BoolVariable", "name": "$UsingTimer", "value": true},
       {"type": "BoolVariable", "name": "$Started", "value": true}])"));
     build(R"({"entities": [{"name": "Prompt", "components": [{"type": "Label", "text": ""},
@@ -282,10 +283,10 @@ class DayCountdown : public RoundFlowFixture {
  protected:
   void SetUp() override {
     RoundFlowFixture::SetUp();
-    setClock(&manual);
+    Engine::current().system<WallClock>().use(&manual);
   }
   void TearDown() override {
-    setClock(nullptr);
+    Engine::current().system<WallClock>().use(nullptr);
     RoundFlowFixture::TearDown();
   }
   ManualClock manual{fromUnixSeconds(kEpoch), std::chrono::hours(2)};
@@ -293,7 +294,7 @@ class DayCountdown : public RoundFlowFixture {
 };
 
 TEST_F(DayCountdown, ShowsTimeLeftUntilADayAfterTheStoredTimeOnTheWallClock) {
-  loadAssets(names.apply(R"([{"type": "PlayerPrefIntVariable", "name": "$LastClaim", "ID": "$LastClaim"}])"));
+  loadAssets(engine, names.apply(R"([{"type": "PlayerPrefIntVariable", "name": "$LastClaim", "ID": "$LastClaim"}])"));
   asset<PlayerPrefIntVariable>("$LastClaim")->SetValue(static_cast<int>(kEpoch));
   build(R"({"entities": [{"name": "Countdown", "components": [{"type": "Label"},
     {"type": "AvailableTimeController", "textMesh": ".", "lastEpoch": "@$LastClaim"}]}]})");

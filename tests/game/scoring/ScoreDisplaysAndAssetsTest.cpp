@@ -106,10 +106,10 @@ TEST(ScoreJsonDoc, FillsThePointValuesInOrderAndKeepsDesignValuesOtherwise) {
 }
 
 TEST(ScoringContent, ShippedAssetsLoadAndTheWalletsAreWired) {
+  Engine engine;  // a game of its own: the shipped wallets, nothing of other tests
   MemoryPrefs store;
-  setPrefs(&store);
-  AssetDatabase db;
-  AssetDatabase* previous = AssetDatabase::setInstance(&db);
+  setPrefs(engine, &store);
+  AssetDatabase& db = engine.system<AssetDatabase>();
   const std::filesystem::path content = dl::test::contentDir();
   std::vector<std::string> errors;
   EXPECT_EQ(db.loadFolder(content / "assets" / "scoring", content, &errors), 0) << (errors.empty() ? "" : errors[0]);
@@ -121,8 +121,6 @@ TEST(ScoringContent, ShippedAssetsLoadAndTheWalletsAreWired) {
     EXPECT_NE(w->OnCoinsDoubled, nullptr) << name;
   }
   EXPECT_NE(db.get<CoinManager>("BitsWallet")->collectedCoins->ID, db.get<CoinManager>("DNAWallet")->collectedCoins->ID);
-  AssetDatabase::setInstance(previous);
-  setPrefs(nullptr);
 }
 
 }  // namespace

@@ -52,9 +52,9 @@ class AnalyticsComponents : public ::testing::Test {
 
 TEST_F(AnalyticsComponents, TheStartTimeIsSecondsSinceLocalMidnight) {
   ManualClock clock(fromDateTime(DateTime{2026, 3, 1, 8, 30, 15}), std::chrono::hours(1));
-  setClock(&clock);
+  Engine::current().system<WallClock>().use(&clock);
   EXPECT_EQ(SplashScreenAnalytics::SecondsSinceMidnight(), 34215);  // 09:30:15 local
-  setClock(nullptr);
+  Engine::current().system<WallClock>().use(nullptr);
 }
 
 TEST_F(AnalyticsComponents, VictoryAndGameOverScreensSendTheirEvents) {

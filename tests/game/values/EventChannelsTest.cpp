@@ -2,6 +2,7 @@
 // that are gone.
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/data/AssetDatabase.h"
 #include "game/HelperScripts/EventSystem/EventComponents.h"
 #include "game/HelperScripts/EventSystem/EventListener.h"
@@ -17,9 +18,9 @@ class EventChannels : public ::testing::Test {
   void build(const std::string& sceneText) {
     names = prefixed(R"([{"type": "EventScriptable", "name": "$Channel"},
                          {"type": "EventObjectScriptable", "name": "$Objects"}])");
-    loadAssets(names.text);
-    channel = AssetDatabase::instance().get<EventScriptable>(names.name("Channel"));
-    objects = AssetDatabase::instance().get<EventObjectScriptable>(names.name("Objects"));
+    loadAssets(engine, names.text);
+    channel = engine.system<AssetDatabase>().get<EventScriptable>(names.name("Channel"));
+    objects = engine.system<AssetDatabase>().get<EventObjectScriptable>(names.name("Objects"));
     auto errors = buildScene(engine, scene, names.apply(sceneText));
     ASSERT_TRUE(errors.empty()) << errors.front();
   }

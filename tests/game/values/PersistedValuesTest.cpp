@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "engine/core/Engine.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/platform/PreferencesStore.h"
 #include "game/HelperScripts/Values/IntVariable.h"
@@ -18,8 +19,8 @@ namespace {
 
 class PersistedValues : public ::testing::Test {
  protected:
-  void SetUp() override { setPrefs(&store); }
-  void TearDown() override { setPrefs(nullptr); }
+  void SetUp() override { setPrefs(engine, &store); }
+  Engine engine;  // the persisted values read and write through its game preferences
   MemoryPrefs store;
 };
 
@@ -77,12 +78,12 @@ TEST_F(PersistedValues, ResetOnDefaultZeroStoresZeroAndFiresTheBoundList) {
     {"type": "PlayerPrefIntVariable", "name": "$Kills", "ID": "$kills",
      "OnValueChanged": [{"target": "@$Heard", "method": "Add", "arg": 1}]}
   ])");
-  loadAssets(p.text);
-  auto* kills = AssetDatabase::instance().get<PlayerPrefIntVariable>(p.name("Kills"));
+  loadAssets(engine, p.text);
+  auto* kills = engine.system<AssetDatabase>().get<PlayerPrefIntVariable>(p.name("Kills"));
   kills->Reset();
   EXPECT_TRUE(store.hasKey(p.name("kills")));
   EXPECT_EQ(store.getInt(p.name("kills"), -1), 0);
-  EXPECT_EQ(AssetDatabase::instance().get<IntVariable>(p.name("Heard"))->value, 1);
+  EXPECT_EQ(engine.system<AssetDatabase>().get<IntVariable>(p.name("Heard"))->value, 1);
 }
 
 TEST_F(PersistedValues, AddMinusOneOnZeroStoresMinusOne) {
@@ -114,6 +115,7 @@ TEST_F(PersistedValues, AddSaturatesAtTheIntRange) {
 }
 
 TEST(PersistedValuesOnSqlite, AStoredValueAboveTheIntRangeReadsClampedAndAddsWithoutOverflow) {
+  Engine engine;
   auto file = std::filesystem::temp_directory_path() / ("dl-wallet-" + std::to_string(::getpid()) + ".db");
   std::filesystem::remove(file);
   {
@@ -129,12 +131,12 @@ TEST(PersistedValuesOnSqlite, AStoredValueAboveTheIntRangeReadsClampedAndAddsWit
     PreferencesStore s;
     ASSERT_TRUE(s.open(file));
     PreferencesStorePrefs adapter(s);
-    setPrefs(&adapter);
+    setPrefs(engine, &adapter);
     PlayerPrefIntVariable bits;
     bits.ID = "Bits";
     EXPECT_EQ(bits.LatestValue(), std::numeric_limits<int>::max());
     bits.Add(40);
-    setPrefs(nullptr);
+    setPrefs(engine, nullptr);
     EXPECT_EQ(s.getInt("Bits"), std::numeric_limits<int>::max());
   }
   for (const char* suffix : {"", "-wal", "-shm", ".lock"}) std::filesystem::remove(file.string() + suffix);
@@ -156,14 +158,14 @@ TEST_F(PersistedValues, LoadedAssetsTakeTheirNameAsIdAndLoadAtOnce) {
   store.setInt(p.name("Unlocked"), 1);
   store.setString(p.name("Player"), "ADA");
   store.setInt(p.name("Coins"), 40);
-  loadAssets(p.apply(R"([
+  loadAssets(engine, p.apply(R"([
     {"type": "PlayerPrefBoolVariable", "name": "$Unlocked"},
     {"type": "PlayerPrefStringVariable", "name": "$Player", "defaultValue": "NONE"},
     {"type": "PlayerPrefIntVariable", "name": "$Coins", "defaultValue": 5},
     {"type": "PlayerPrefIntVariable", "name": "$Keyed", "ID": "$custom", "defaultValue": 5},
     {"type": "PlayerPrefFloatVariable", "name": "$Exp", "defaultValue": 1}
   ])"));
-  auto& db = AssetDatabase::instance();
+  auto& db = engine.system<AssetDatabase>();
   EXPECT_EQ(db.get<PlayerPrefBoolVariable>(p.name("Unlocked"))->ID, p.name("Unlocked"));
   EXPECT_TRUE(db.get<PlayerPrefBoolVariable>(p.name("Unlocked"))->value);
   EXPECT_EQ(db.get<PlayerPrefStringVariable>(p.name("Player"))->value, "ADA");
@@ -174,10 +176,11 @@ TEST_F(PersistedValues, LoadedAssetsTakeTheirNameAsIdAndLoadAtOnce) {
 }
 
 TEST(PersistedValuesOnSqlite, AdapterWritesThroughToTheStore) {
+  Engine engine;
   PreferencesStore sqlite;
   sqlite.openInMemory();
   PreferencesStorePrefs adapter(sqlite);
-  setPrefs(&adapter);
+  setPrefs(engine, &adapter);
   PlayerPrefIntVariable i;
   i.ID = "highScore";
   i.SetValue(1200);
@@ -190,7 +193,7 @@ TEST(PersistedValuesOnSqlite, AdapterWritesThroughToTheStore) {
   PlayerPrefFloatVariable f;
   f.ID = "exp";
   f.SetValue(0.25f);
-  setPrefs(nullptr);
+  setPrefs(engine, nullptr);
   EXPECT_EQ(sqlite.getInt("highScore", 0), 1200);
   EXPECT_EQ(sqlite.getInt("sound", 0), 1);
   EXPECT_EQ(sqlite.getString("name", ""), "ADA");

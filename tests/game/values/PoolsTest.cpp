@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/Engine.h"
 #include "engine/data/SceneLoader.h"
 #include "game/HelperScripts/Pools/EntityHelpers.h"
 #include "game/HelperScripts/Pools/EntityPool.h"
@@ -18,7 +19,7 @@ class Pools : public ::testing::Test {
  protected:
   void SetUp() override {
     names = prefixed("");
-    SceneLoader::instance().addTemplateText(names.name("Spark"),
+    engine.system<SceneLoader>().addTemplateText(names.name("Spark"),
         R"({"name": "Spark", "components": [{"type": "SendToPool"}]})");
     auto errors = buildScene(engine, scene, names.apply(R"({"entities": [
       {"name": "Pool", "position": [5, 0, 0], "components": [

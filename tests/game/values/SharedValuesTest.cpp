@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/BoundEvent.h"
 #include "game/HelperScripts/Values/BoolVariable.h"
@@ -126,6 +127,7 @@ TEST(SharedValues, MovementVectorReadsOnlyTheAskedAxes) {
 }
 
 TEST(SharedValues, ConstructionDefaultsAndLoadedFields) {
+  Engine engine;
   PreExportInfoSO info;
   EXPECT_EQ(info.enviroment, "Nothing");
   BoolVariable b;
@@ -139,8 +141,8 @@ TEST(SharedValues, ConstructionDefaultsAndLoadedFields) {
     {"type": "Vector3Variable", "name": "$Vec", "value": [1, 2, 3]},
     {"type": "ButtonVariable", "name": "$Btn", "buttonKeyboardName": 32, "buttonJoystickName": 7}
   ])");
-  loadAssets(p.text);
-  auto& db = AssetDatabase::instance();
+  loadAssets(engine, p.text);
+  auto& db = engine.system<AssetDatabase>();
   EXPECT_TRUE(db.get<BoolVariable>(p.prefix + "Flag")->defaultValue);
   EXPECT_EQ(db.get<GameStateVariable>(p.prefix + "State")->value, GameState::Pause);
   EXPECT_EQ(db.get<Vector3Variable>(p.prefix + "Vec")->value, (Vec3{1, 2, 3}));
@@ -150,6 +152,7 @@ TEST(SharedValues, ConstructionDefaultsAndLoadedFields) {
 
 // A design-time change list in asset data reaches another asset with the new value.
 TEST(SharedValues, BoundChangeListInAssetData) {
+  Engine engine;
   auto p = prefixed(R"([
     {"type": "BoolVariable", "name": "$Mirror"},
     {"type": "BoolVariable", "name": "$Source",
@@ -157,8 +160,8 @@ TEST(SharedValues, BoundChangeListInAssetData) {
     {"type": "StringVariable", "name": "$Scene",
      "OnValueChanged": [{"target": "@$Source", "method": "Inverse"}]}
   ])");
-  loadAssets(p.text);
-  auto& db = AssetDatabase::instance();
+  loadAssets(engine, p.text);
+  auto& db = engine.system<AssetDatabase>();
   auto* src = db.get<BoolVariable>(p.prefix + "Source");
   auto* mirror = db.get<BoolVariable>(p.prefix + "Mirror");
   src->SetValue(true);
@@ -169,13 +172,14 @@ TEST(SharedValues, BoundChangeListInAssetData) {
 }
 
 TEST(SharedValues, SettersWriteWhenCreatedOrEnabled) {
+  Engine engine;
   auto p = prefixed(R"([
     {"type": "BoolVariable", "name": "$Ready", "value": true},
     {"type": "FloatVariable", "name": "$Stamina", "value": 9},
     {"type": "EntityVariable", "name": "$Player"}
   ])");
-  loadAssets(p.text);
-  auto& db = AssetDatabase::instance();
+  loadAssets(engine, p.text);
+  auto& db = engine.system<AssetDatabase>();
   auto* ready = db.get<BoolVariable>(p.prefix + "Ready");
   auto* stamina = db.get<FloatVariable>(p.prefix + "Stamina");
   auto* player = db.get<EntityVariable>(p.prefix + "Player");
@@ -183,7 +187,6 @@ TEST(SharedValues, SettersWriteWhenCreatedOrEnabled) {
   auto s1 = ready->OnValueChangedCallbacks.add([&](bool) { ++readyWrites; });
   auto s2 = stamina->OnValueChangedCallbacks.add([&] { ++staminaWrites; });
 
-  Engine engine;
   Scene& scene = engine.createScene("Setters");
   auto errors = buildScene(engine, scene, p.apply(R"({"entities": [
     {"name": "Hero", "components": [
@@ -214,10 +217,11 @@ TEST(SharedValues, SettersWriteWhenCreatedOrEnabled) {
 
 // Each typed list hands its own argument to dynamic entries; empty lists are no-ops.
 TEST(TypedLists, DynamicEntriesReceiveTheEventArgument) {
+  Engine engine;
   auto p = prefixed(R"([{"type": "IntVariable", "name": "$I"}, {"type": "FloatVariable", "name": "$F"},
                         {"type": "StringVariable", "name": "$S"}, {"type": "BoolVariable", "name": "$B"},
                         {"type": "Vector3Variable", "name": "$V"}])");
-  loadAssets(p.text);
+  loadAssets(engine, p.text);
   std::vector<std::string> errors;
   LoadContext ctx;
   ctx.file = "typed.json";
@@ -242,7 +246,7 @@ TEST(TypedLists, DynamicEntriesReceiveTheEventArgument) {
   texts.invoke(std::string("Arena"));
   objects.invoke(std::any(true));
   vectors.invoke(Vec3{1, 2, 3});
-  auto& db = AssetDatabase::instance();
+  auto& db = engine.system<AssetDatabase>();
   EXPECT_EQ(db.get<IntVariable>(p.name("I"))->value, 7);
   EXPECT_FLOAT_EQ(db.get<FloatVariable>(p.name("F"))->value, 2.5f);
   EXPECT_EQ(db.get<StringVariable>(p.name("S"))->value, "Arena");

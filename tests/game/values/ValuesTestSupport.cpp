@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TypeRegistry.h"
@@ -40,21 +41,19 @@ void ValuesTestProbe::ActivateTarget() {
 void ValuesTestProbe::DeactivateSelf() { entity().setActive(false); }
 
 Prefixed prefixed(const std::string& text) {
-  static int counter = 0;
   Prefixed p;
-  p.prefix = "VT" + std::to_string(++counter) + "_";
   p.text = p.apply(text);
   return p;
 }
 
-void loadAssets(const std::string& text) {
-  int errors = AssetDatabase::instance().loadDocument("test_assets.json", text);
+void loadAssets(Engine& engine, const std::string& text) {
+  int errors = engine.system<AssetDatabase>().loadDocument("test_assets.json", text);
   ASSERT_EQ(errors, 0) << text;
 }
 
 std::vector<std::string> buildScene(Engine& engine, Scene& scene, const std::string& text) {
   std::vector<std::string> errors;
-  SceneLoader::instance().buildFromText("test_scene.json", text, scene, &errors);
+  engine.system<SceneLoader>().buildFromText("test_scene.json", text, scene, &errors);
   for (Entity* root : scene.roots()) engine.place(*root);
   return errors;
 }

@@ -25,7 +25,8 @@ class ValuesTestProbe : public Component {
 
 std::vector<std::string>& probeLog();
 
-// "$" in `text` becomes a prefix unique to this call, so assets of different tests never meet.
+// A test's asset document. Names marked "$Name" are read as "Name": every test loads into the assets
+// of its own engine, so names never meet those of another test and need no prefix.
 struct Prefixed {
   std::string prefix;
   std::string text;
@@ -34,8 +35,8 @@ struct Prefixed {
 };
 Prefixed prefixed(const std::string& text);
 
-// Loads assets from JSON text; fails the running test on load errors.
-void loadAssets(const std::string& text);
+// Loads assets from JSON text into the engine's assets; fails the running test on load errors.
+void loadAssets(Engine& engine, const std::string& text);
 // Builds the scene's entities from JSON text and places every root; returns the load errors.
 std::vector<std::string> buildScene(Engine& engine, Scene& scene, const std::string& text);
 

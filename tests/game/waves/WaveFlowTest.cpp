@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ContentChecker.h"
 #include "engine/data/SceneLoader.h"
@@ -161,18 +162,18 @@ TEST(WaveFlow, LevelInformationHolderCopiesAllButTheKillCount) {
 // The shipped flows load, name only kinds the enemy table lists, and name templates that exist.
 TEST(WaveFlow, ShippedLevelFlowsAreComplete) {
   const std::filesystem::path content = dl::test::contentDir();
-  if (!std::filesystem::exists(SceneLoader::instance().contentRoot())) SceneLoader::instance().setContentRoot(content);
   std::vector<std::string> errors;
   checkContent(content, &errors);
   for (auto& e : errors)
     for (const char* mine : {"waves/", "EnemyTimerSpawner.json", "EnemyKillSpawner.json"})
       if (e.find(mine) != std::string::npos) ADD_FAILURE() << e;
-  AssetDatabase db;
+  Engine game;  // the shipped waves in a game of their own
+  AssetDatabase& db = game.system<AssetDatabase>();
   db.loadFolder(content / "assets", content, nullptr);
   auto* holder = db.get<EnemyControllerHolderSO>("EnemyControllerHolder");
   ASSERT_NE(holder, nullptr);
   std::set<EnemyType> listed;
-  SceneLoader loader;
+  SceneLoader& loader = game.system<SceneLoader>();
   loader.setContentRoot(content);
   for (auto& pair : holder->enemies) {
     listed.insert(pair.type);

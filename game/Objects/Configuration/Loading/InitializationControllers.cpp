@@ -42,7 +42,7 @@ void ProgressBar::setRange(float min, float max) {
 
 void ProgressBar::tweenTo(float v) {
   if (!control_) return;
-  auto& tw = tweens();
+  auto& tw = Engine::current().system<TweenEngine>();
   if (auto* f = dynamic_cast<ITweenFloat*>(control_)) {
     tw.killByTarget(f);
     tw.value(TweenTarget<ITweenFloat>(*f, control_->lifetime()), v, 0.1f).setEase(Ease::OutSine);

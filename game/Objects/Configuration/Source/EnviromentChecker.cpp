@@ -40,7 +40,7 @@ std::optional<std::map<std::string, std::string>> EnviromentChecker::ParseBuildC
 }
 
 void EnviromentChecker::Check() {
-  std::optional<std::string> text = textResources().load(resourceName);
+  std::optional<std::string> text = textResources(Engine::current()).load(resourceName);
   if (!text) return;
   auto pairs = ParseBuildConfig(*text);
   if (!pairs) return;

@@ -18,7 +18,7 @@ std::string OfflineRemoteConfigController::RemoveUnwantedChars(std::string text)
 }
 
 std::string OfflineRemoteConfigController::readResource() const {
-  std::optional<std::string> text = textResources().load(resourceName);
+  std::optional<std::string> text = textResources(Engine::current()).load(resourceName);
   if (!text) {
     log::error("The offline configuration \"{}\" could not be read; only defaults are left", resourceName);
     return {};

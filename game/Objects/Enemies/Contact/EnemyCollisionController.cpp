@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "game/Objects/Enemies/Contact/EnemyCollisionController.h"
 
 #include <nlohmann/json.hpp>
@@ -53,7 +54,7 @@ LayerMask maskFromNames(const json& names, LoadContext& ctx, const std::string& 
   ok = names.is_array();
   if (!ok) return 0;
   for (size_t i = 0; i < names.size(); ++i) {
-    int idx = names[i].is_string() ? SceneLoader::instance().layerIndex(names[i].get<std::string>()) : -1;
+    int idx = names[i].is_string() ? Engine::current().system<SceneLoader>().layerIndex(names[i].get<std::string>()) : -1;
     if (idx < 0) {
       ctx.error(path + "/" + std::to_string(i), "unknown layer " + names[i].dump());
       continue;

@@ -1,5 +1,6 @@
 #include "game/Objects/Enemies/Movement/EnemyAppearTween.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/tween/TweenEngine.h"
@@ -14,7 +15,7 @@ void EnemyAppearTween::onEnable() {
   }
   e->setLocalScale(designScale_ * startScale);
   Handle<EnemyAppearTween> self(this);
-  tween_ = tweens()
+  tween_ = Engine::current().system<TweenEngine>()
                .toVec3([e] { return e->localScale(); }, [e](Vec3 v) { e->setLocalScale(v); }, designScale_, duration)
                .setEase(Ease::OutBack)
                .setTarget(e->lifetime())

@@ -1,5 +1,6 @@
 #include "game/Objects/Enemies/Movement/JokerEnemyController.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -21,9 +22,9 @@ void enable(const Handle<EnemyMovementController>& c, bool on) {
 }  // namespace
 
 void JokerEnemyController::onCreate() {
-  timeBetweenChanges += random().range(-varianceForTime, varianceForTime);
+  timeBetweenChanges += Engine::current().system<Random>().range(-varianceForTime, varianceForTime);
   changeTimer = timeBetweenChanges;
-  currentIndex = random().range(0, typeCount());
+  currentIndex = Engine::current().system<Random>().range(0, typeCount());
   // No borrowed kind moves and no kind look shows before the first change.
   EnemyMovementController* own = jokerMovementController.get();
   for (auto& type : movementTypes)
@@ -72,7 +73,7 @@ void JokerEnemyController::update() {
     return;
   }
   if (typeCount() > 0) {
-    int i = random().range(0, typeCount());
+    int i = Engine::current().system<Random>().range(0, typeCount());
     if (i != currentIndex) {
       enable(jokerMovementController, false);
       isJokerForm = false;

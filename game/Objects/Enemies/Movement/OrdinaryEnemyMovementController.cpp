@@ -1,5 +1,6 @@
 #include "game/Objects/Enemies/Movement/OrdinaryEnemyMovementController.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -27,11 +28,11 @@ Vec3 OrdinaryEnemyMovementController::startingHeading() {
     // A point inside the unit ball laid flat; the rare draw near the z axis is drawn again, since a
     // zero heading would leave the enemy standing.
     for (int i = 0; i < 16; ++i) {
-      Vec3 p = random().insideUnitSphere();
+      Vec3 p = Engine::current().system<Random>().insideUnitSphere();
       p.z = 0;
       if (p.sqrLength() > 1e-6f) return p.normalized();
     }
-    return Vec3{random().onUnitCircle()};
+    return Vec3{Engine::current().system<Random>().onUnitCircle()};
   }
   if (Entity* s = directionSetter.get()) return s->localPosition().normalized();
   return {};

@@ -44,7 +44,7 @@ Vec3 SeekingEnemyMovementController::towardPlayer() const {
 void SeekingEnemyMovementController::Setup() {
   Vec3 heading = towardPlayer();
   // Without a creature to head for (or standing on it) it sets off in some direction rather than none.
-  if (heading == Vec3{}) heading = Vec3{random().onUnitCircle()};
+  if (heading == Vec3{}) heading = Vec3{Engine::current().system<Random>().onUnitCircle()};
   commonSetup(heading);
 }
 

@@ -1,5 +1,6 @@
 #include "game/Objects/Enemies/Movement/Step90TurnEnemyMovementController.h"
 
+#include "engine/core/Engine.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/platform/Random.h"
 
@@ -16,7 +17,7 @@ void Step90TurnEnemyMovementController::MoveUpdate() {
   if (turnTimer < 0) {
     turnTimer = timeBetweenTurn;
     Vec3 d = direction;
-    direction = random().value01() > 0.5f ? Vec3{d.y, -d.x, d.z} : Vec3{-d.y, d.x, d.z};
+    direction = Engine::current().system<Random>().value01() > 0.5f ? Vec3{d.y, -d.x, d.z} : Vec3{-d.y, d.x, d.z};
   }
   float r = ratio();
   advance(direction * (r * speed), (dt + rotationSpeed) * r, headingDegrees(direction));

@@ -1,5 +1,6 @@
 #include "game/Objects/Player/Collision/CameraShakeController.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
@@ -22,7 +23,7 @@ void CameraShakeController::ShakeCamera() {
     return;
   }
   target_.camera = cam;
-  auto& tw = tweens();
+  auto& tw = Engine::current().system<TweenEngine>();
   tw.killByTarget(&target_);
   cam->shakeOffset = {};
   entity().setPosition({0, 0, -10});

@@ -1,5 +1,6 @@
 #include "game/Objects/Player/Collision/FlashScreenHandler.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
@@ -31,7 +32,7 @@ void FlashScreenHandler::Flash() {
     OnDoneFlash.invoke();
     return;
   }
-  auto& tw = tweens();
+  auto& tw = Engine::current().system<TweenEngine>();
   // A flash asked for during another starts over from where the group is.
   tw.killById(flashId());
   tw.killByTarget(g);

@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "game/Objects/Player/Collision/PlayerExplosionController.h"
 
 #include <nlohmann/json.hpp>
@@ -25,7 +26,7 @@ Asset* assetNamed(const json& ref) {
   if (!ref.is_string()) return nullptr;
   std::string name = ref.get<std::string>();
   if (!name.empty() && name[0] == '@') name.erase(0, 1);
-  return AssetDatabase::instance().find(name);
+  return Engine::current().system<AssetDatabase>().find(name);
 }
 
 }  // namespace

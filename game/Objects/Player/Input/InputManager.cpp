@@ -9,7 +9,7 @@ namespace {
 
 // The planner asks several times a frame about the same point: one hit test per frame and point.
 bool overUi(Vec2 p) {
-  const UiHitTester* ui = uiHitTester();
+  const UiHitTester* ui = uiHitTester(Engine::current());
   if (!ui) return false;
   static const UiHitTester* lastUi = nullptr;
   static int64_t lastFrame = -1;

@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "game/Objects/Progression/Creatures/CreatureInformation.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ void CreatureInformation::UpdateMissions(const std::vector<Asset*>& newMissions)
   OnCreatureUpdate.invoke();
 }
 
-std::string CreatureInformation::TranslatedCreatureDiscription() const { return localization().text(creatureDescription); }
+std::string CreatureInformation::TranslatedCreatureDiscription() const { return localization(Engine::current()).text(creatureDescription); }
 
 const Level* CreatureInformation::GetCurrentLevel(bool isRetrying) {
   if (isRetrying && lastRandomSelectedLevel.levelPrefab.valid()) return &lastRandomSelectedLevel;
@@ -44,7 +45,7 @@ const Level* CreatureInformation::GetCurrentLevel(bool isRetrying) {
 
 const Level* CreatureInformation::GetRandomLevel() {
   if (availableLevels.empty()) return nullptr;
-  int i = dl::random().range(0, static_cast<int>(availableLevels.size()));
+  int i = Engine::current().system<Random>().range(0, static_cast<int>(availableLevels.size()));
   lastRandomSelectedLevel = availableLevels[i];
   return &lastRandomSelectedLevel;
 }

@@ -61,7 +61,7 @@ void QuitPromptController::AskToQuit() {
     if (copy) copy->destroy();
     return;
   }
-  if (!questionKey.empty()) p->SetText(localization().text(questionKey));
+  if (!questionKey.empty()) p->SetText(localization(Engine::current()).text(questionKey));
   popUp_.reset(p);
   startRoutine(ask());
 }

@@ -63,23 +63,23 @@ Routine PauseMenuFadeHandler::fadeIn() {
     if (FadeGroup* g = h->get()) g->alpha = 0;
   co_await WaitRealSeconds{startOffset};
   // The holder fades on real time as well: the menu opens while the time scale is 0.
-  if (FadeGroup* g = holderObject.get()) tweens().fade({*g, g->lifetime()}, 1, kHolderFadeTime).setUpdate(true);
-  auto seq = tweens().sequence().setUpdate(true).setTarget(lifetime());
-  if (FadeGroup* t = titleGroup.get()) seq.insert(0, tweens().fade({*t, t->lifetime()}, 1, fadeInTime).setUpdate(true));
+  if (FadeGroup* g = holderObject.get()) Engine::current().system<TweenEngine>().fade({*g, g->lifetime()}, 1, kHolderFadeTime).setUpdate(true);
+  auto seq = Engine::current().system<TweenEngine>().sequence().setUpdate(true).setTarget(lifetime());
+  if (FadeGroup* t = titleGroup.get()) seq.insert(0, Engine::current().system<TweenEngine>().fade({*t, t->lifetime()}, 1, fadeInTime).setUpdate(true));
   if (FadeGroup* b = buttonsGroup.get())
     seq.insert(buttonFadeOffset,
-               tweens().fade({*b, b->lifetime()}, 1, fadeInTime - buttonFadeOffset).setUpdate(true));
+               Engine::current().system<TweenEngine>().fade({*b, b->lifetime()}, 1, fadeInTime - buttonFadeOffset).setUpdate(true));
 }
 
 void PauseMenuFadeHandler::FadeOut() {
   if (FadeGroup* g = holderObject.get()) {
-    tweens().killByTarget(g);
-    tweens().fade({*g, g->lifetime()}, 0, kHolderFadeTime).setUpdate(true);
+    Engine::current().system<TweenEngine>().killByTarget(g);
+    Engine::current().system<TweenEngine>().fade({*g, g->lifetime()}, 0, kHolderFadeTime).setUpdate(true);
   }
 }
 
 void PauseMenuFadeHandler::onDestroy() {
-  if (FadeGroup* g = holderObject.get()) tweens().killByTarget(g);
+  if (FadeGroup* g = holderObject.get()) Engine::current().system<TweenEngine>().killByTarget(g);
 }
 
 DL_REGISTER_TYPE(PauseMenu, Component) {

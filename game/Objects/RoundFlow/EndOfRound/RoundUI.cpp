@@ -1,5 +1,6 @@
 #include "game/Objects/RoundFlow/EndOfRound/RoundUI.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/tween/TweenEngine.h"
@@ -20,8 +21,8 @@ void UIController::ToggleUI(const std::any& obj) {
   // An interface faded out must not catch the finger meant for planning dashes.
   g->interactable = *show;
   g->blocksHits = *show;
-  tweens().killByTarget(g);
-  tweens().fade({*g, g->lifetime()}, *show ? 1.0f : 0.0f, fadeDuration);
+  Engine::current().system<TweenEngine>().killByTarget(g);
+  Engine::current().system<TweenEngine>().fade({*g, g->lifetime()}, *show ? 1.0f : 0.0f, fadeDuration);
 }
 
 void UIShowHandler::ShowUI() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
@@ -37,18 +38,18 @@ Routine StartUpTimer::callToAction() {
   FadeGroup* g = group.get();
   if (g) {
     g->alpha = 0;
-    tweens().fade({*g, g->lifetime()}, 1, kPopTime);
+    Engine::current().system<TweenEngine>().fade({*g, g->lifetime()}, 1, kPopTime);
   }
   Entity& e = entity();
   e.setLocalScale(fullScale_ * kPopScale);
-  tweens()
+  Engine::current().system<TweenEngine>()
       .toVec3([&e] { return e.localScale(); }, [&e](Vec3 s) { e.setLocalScale(s); }, fullScale_, kPopTime)
       .setTarget(e.lifetime());
-  show(localization().text(localizedStartGameText));
+  show(localization(Engine::current()).text(localizedStartGameText));
   OnCallToAction.invoke();
   co_await WaitSeconds{kPopTime};
 
-  if (FadeGroup* g2 = group.get()) tweens().fade({*g2, g2->lifetime()}, 0, kFadeTime).setEase(Ease::InQuint);
+  if (FadeGroup* g2 = group.get()) Engine::current().system<TweenEngine>().fade({*g2, g2->lifetime()}, 0, kFadeTime).setEase(Ease::InQuint);
   co_await WaitSeconds{kFadeTime};
 
   if (HasLevelStarted) HasLevelStarted->SetValue(true);

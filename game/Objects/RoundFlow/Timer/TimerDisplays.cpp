@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/tween/TweenEngine.h"
@@ -44,15 +45,15 @@ void TimeLeftPromptController::fadeGroup(float to, float duration, bool thenShow
     if (thenShow) ShowNewTime();
     return;
   }
-  tweens().killByTarget(g);
-  auto tw = tweens().fade({*g, g->lifetime()}, to, duration);
+  Engine::current().system<TweenEngine>().killByTarget(g);
+  auto tw = Engine::current().system<TweenEngine>().fade({*g, g->lifetime()}, to, duration);
   if (thenShow) tw.onComplete([this, life = std::weak_ptr<void>(lifetime())] {
     if (!life.expired()) ShowNewTime();
   });
 }
 
 void TimeLeftPromptController::ShowNewTime() {
-  if (FadeGroup* g = group.get()) tweens().fade({*g, g->lifetime()}, 1, fadeInTime);
+  if (FadeGroup* g = group.get()) Engine::current().system<TweenEngine>().fade({*g, g->lifetime()}, 1, fadeInTime);
   show(timerTime ? shownSeconds(timerTime->value) : 0);
 }
 
