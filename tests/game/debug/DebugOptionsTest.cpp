@@ -21,13 +21,12 @@ namespace {
 
 class DebugOptions : public ConfigFixture {
  protected:
-  void SetUp() override { setPrefs(Engine::current(), &prefs_); }
-  void TearDown() override { setPrefs(Engine::current(), nullptr); }
   // The configuration entity (offline copy loaded) plus a render module for the developer overlay.
   void boot(const char* build) {
     writeConfig({"EnviromentName,string,Offline"});
     build_ = build;
     ConfigFixture::build();
+    setPrefs(*engine_, &prefs_);
     RenderSettings rs;
     rs.headless = true;
     render_ = &engine_->addModule<RenderModule>();
