@@ -157,7 +157,7 @@ int Game::run(const char* argv0) {
   bool shot = writeScreenshot();
   bool report = writeReport();
   // Saves the file never took (a lock held elsewhere, a full disk, another instance) fail the run.
-  bool saved = prefs_->flush();
+  bool saved = engine_->system<PreferencesStore>().flush();
   return shot && report && saved ? kExitOk : kExitFailed;
 }
 

@@ -115,7 +115,7 @@ TEST_F(DataTest, DocumentLevelMistakes) {
 // A template that includes itself several times used to build fan-out^17 entities before the depth
 // limit stopped it (fan-out 3: 3.4 GB); the cycle is now reported at its first repeat.
 TEST_F(DataTest, TemplateCyclesStopAtTheFirstRepeat) {
-  auto& loader = dl::Engine::current().system<SceneLoader>();
+  auto& loader = dl::Engine::current().system<dl::SceneLoader>();
   loader.addTemplateText("Fan", R"({"name": "Fan", "children": [{"template": "Fan"}, {"template": "Fan"}, {"template": "Fan"}]})");
   loader.addTemplateText("Ping", R"({"name": "Ping", "children": [{"name": "Deep", "children": [{"template": "Pong"}]}]})");
   loader.addTemplateText("Pong", R"({"name": "Pong", "children": [{"template": "Ping"}, {"template": "Ping"}]})");
@@ -146,7 +146,7 @@ TEST_F(DataTest, DeepNestingIsRefusedNotRecursedInto) {
   EXPECT_LT(allErrors().size(), 200u) << "the value is never printed";
 
   // Templates nest entities too: each of these adds five levels.
-  auto& loader = dl::Engine::current().system<SceneLoader>();
+  auto& loader = dl::Engine::current().system<dl::SceneLoader>();
   for (int i = 0; i < 15; ++i) {
     std::string next = i + 1 < 15 ? R"({"template": "Tier)" + std::to_string(i + 1) + R"("})" : R"({"name": "Bottom"})";
     loader.addTemplateText("Tier" + std::to_string(i), R"({"name": "T", "children": [{"name": "a", "children": [{"name": "b",

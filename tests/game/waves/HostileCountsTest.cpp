@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Engine.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ContentChecker.h"
 #include "engine/data/SceneLoader.h"
@@ -61,17 +62,15 @@ TEST(HostileCounts, HugeSpawnAndParticleCountsAreReportedAndKeepTheirDefaults) {
            e.find("/maxParticles: out of its range 0 to 10000: number 2147483647") != std::string::npos;
   })) << all;
 
-  // The one document alone (its references to other assets stay unknown): loading every shipped asset
-  // here would leave the game's single-instance assets pointing into this database.
-  AssetDatabase db;
-  AssetDatabase* previousDb = AssetDatabase::setInstance(&db);
+  // The one document alone (its references to other assets stay unknown), in a game of its own.
+  Engine game;
+  AssetDatabase& db = game.system<AssetDatabase>();
   db.loadDocument("assets/waves/World1LevelFlow.json", flowDoc.dump());
   auto* step = dynamic_cast<FullSpawnStep*>(db.find(stepName));
   ASSERT_NE(step, nullptr);
   EXPECT_EQ(step->numberToSpawn, FullSpawnStep().numberToSpawn);  // the default, not two billion
 
-  SceneLoader loader;
-  SceneLoader* previousLoader = SceneLoader::setInstance(&loader);
+  SceneLoader& loader = game.system<SceneLoader>();
   loader.setContentRoot(root);
   Scene scratch("counts", -1);
   Entity* effect = loader.buildTemplate("RoundCrashEffect", scratch, nullptr);
@@ -80,8 +79,6 @@ TEST(HostileCounts, HugeSpawnAndParticleCountsAreReportedAndKeepTheirDefaults) {
   effect->getComponentsInChildren<ParticleEmitter>(emitters, true);
   ASSERT_FALSE(emitters.empty());
   EXPECT_EQ(emitters[0]->maxParticles, ParticleEmitter().maxParticles);
-  SceneLoader::setInstance(previousLoader);
-  AssetDatabase::setInstance(previousDb);
   fs::remove_all(root);
 }
 
