@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "game/Objects/Bosses/Split/SplitBossMovementController.h"
 
 #include "engine/core/Entity.h"
@@ -37,7 +38,7 @@ void SplitBossMovementController::onStart() {
   // Grows in; harmless and still until it has (the DeathController's SetAlive).
   e->setLocalScale(Vec3{s, s, s} * 0.2f);
   Handle<SplitBossMovementController> self(this);
-  tweens()
+  Engine::current().system<TweenEngine>()
       .toVec3([e] { return e->localScale(); }, [e](Vec3 v) { e->setLocalScale(v); }, Vec3{s, s, s}, appearTime)
       .setEase(Ease::OutBack)
       .setTarget(e->lifetime())
