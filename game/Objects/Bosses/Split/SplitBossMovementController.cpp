@@ -1,6 +1,6 @@
-#include "engine/core/Engine.h"
 #include "game/Objects/Bosses/Split/SplitBossMovementController.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
