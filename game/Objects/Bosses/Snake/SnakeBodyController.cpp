@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
@@ -75,7 +76,7 @@ void SnakeBodyController::OnDeath() {
   OnDeathAction.invoke(followTarget.get());
   Entity* e = entityPtr();
   Handle<Entity> self(e);
-  tweens()
+  Engine::current().system<TweenEngine>()
       .toVec3([e] { return e->localScale(); }, [e](Vec3 v) { e->setLocalScale(v); }, Vec3{0, 0, 0}, shrinkTime)
       .setTarget(e->lifetime())
       .onComplete([self] {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
@@ -26,7 +27,7 @@ void SnakeBossAttackStatusController::StartAttackableState(float lifeTime) {
   timerTillEnd = lifeTime;
   OnAttackableStateChange.invoke(true);
   if (WorldLabel* label = meshCountdown.get()) label->entity().setActive(true);
-  Entity* lowered = random().value01() > 0.5f ? leftShield.get() : rightShield.get();
+  Entity* lowered = Engine::current().system<Random>().value01() > 0.5f ? leftShield.get() : rightShield.get();
   if (lowered) lowered->setActive(false);
 }
 

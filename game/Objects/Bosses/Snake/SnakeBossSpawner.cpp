@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneLoader.h"
@@ -50,7 +51,7 @@ std::vector<SnakeBodyController*> SnakeBossSpawner::BodyParts() const {
 SnakeBodyController* SnakeBossSpawner::GetRandomAliveBodypart() const {
   if (bodyParts.empty()) return nullptr;
   for (int i = 0; i < 999; ++i) {
-    SnakeBodyController* b = bodyParts[size_t(random().range(0, int(bodyParts.size())))].get();
+    SnakeBodyController* b = bodyParts[size_t(Engine::current().system<Random>().range(0, int(bodyParts.size())))].get();
     if (b && b->isAlive) return b;
   }
   return nullptr;

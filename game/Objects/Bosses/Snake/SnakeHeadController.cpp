@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -24,11 +25,11 @@ void SnakeHeadController::onCreate() {
 void SnakeHeadController::Setup() {
   rb.reset(getComponent<Rigidbody2D>());
   for (int i = 0; i < 16; ++i) {
-    Vec3 p = random().insideUnitSphere();
+    Vec3 p = Engine::current().system<Random>().insideUnitSphere();
     p.z = 0;
     if (p.sqrLength() > 1e-6f) { direction = p.normalized(); return; }
   }
-  direction = Vec3{random().onUnitCircle()};
+  direction = Vec3{Engine::current().system<Random>().onUnitCircle()};
 }
 
 float SnakeHeadController::ratio() const {
