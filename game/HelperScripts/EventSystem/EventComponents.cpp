@@ -17,7 +17,7 @@ void AfterTimeEvent::onEnable() {
 }
 
 void AfterTimeEvent::update() {
-  timer -= ignoreTimeScale ? this->Component::time().unscaledDeltaTime : this->Component::time().deltaTime;
+  timer -= this->Component::time().deltaTime;
   if (timer < 0 && !hasTimedOut) {
     hasTimedOut = true;
     OnTimerDone.invoke();
@@ -32,7 +32,6 @@ DL_REGISTER_TYPE(AfterTimeEvent, Component) {
   t.field("time", &AfterTimeEvent::time);
   t.field("timer", &AfterTimeEvent::timer);
   t.field("hasTimedOut", &AfterTimeEvent::hasTimedOut);
-  t.field("ignoreTimeScale", &AfterTimeEvent::ignoreTimeScale);
   t.field("OnTimerDone", &AfterTimeEvent::OnTimerDone);
   t.method("LauchEvent", &AfterTimeEvent::LauchEvent);
 }

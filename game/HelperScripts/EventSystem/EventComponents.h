@@ -24,7 +24,6 @@ class AfterTimeEvent : public Component {
   float time = 0;
   float timer = 0;
   bool hasTimedOut = false;
-  bool ignoreTimeScale = false;  // count real time (a scene fade must run while a paused round is frozen)
   BoundEvent<> OnTimerDone;
 
   // Fires OnTimerDone now; the timer itself is left as it is.
