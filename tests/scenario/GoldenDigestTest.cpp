@@ -13,11 +13,13 @@ struct World {
   const char* digest;
 };
 constexpr World kGolden[] = {
-    {1, "3c5c68bc7542903a"},
-    {2, "0c790855b7939cde"},
-    {3, "5fe4899234568aea"},
-    {4, "0ef618ebade24189"},  // the split boss
-    {5, "331c17d3eb4f627e"},  // the snake boss
+    {1, "9e8091f3f95b1d22"},
+    {2, "e5b641b9f8238476"},
+    {3, "1c4a677930e02d82"},
+    {4, "237a5e64a3cbba61"},  // the split boss
+    {5, "c6b01ef59650b0d2"},  // the snake boss
+    {6, "73e99f23b72d27cc"},  // the dash boss
+    {7, "8623cb29be88e2d6"},  // the seeking boss
 };
 
 TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {
