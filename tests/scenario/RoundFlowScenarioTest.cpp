@@ -94,7 +94,7 @@ class RoundFlowScenario : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(engine.system<AssetDatabase>().loadDocument("roundflow_scenario_assets.json", kAssets), 0);
-    roundflow::localRewardedAdClient().reset();
+    roundflow::localRewardedAdClient(engine).reset();
     CreatureSelectorHandler::instance = nullptr;
     engine.addModule<TweenModule>();
     scenes.docs = {{"RFS_Round", kRound}, {"RFS_GameOver", kGameOver}, {"RFS_Victory", R"({"entities": []})"}};
@@ -112,7 +112,7 @@ class RoundFlowScenario : public ::testing::Test {
     get<PlayerPrefIntVariable>("RFS_Finished")->SetValue(0);
     get<PlayerPrefIntVariable>("RFS_High")->SetValue(0);
   }
-  void TearDown() override { roundflow::localRewardedAdClient().reset(); }
+  void TearDown() override { roundflow::localRewardedAdClient(engine).reset(); }
 
   template <class T> T* get(const std::string& name) { return engine.system<AssetDatabase>().get<T>(name); }
   void seconds(float s) {

@@ -74,7 +74,7 @@ class RoundScene : public ::testing::Test {
     engine.system<SceneLoader>().setLayerNames(layers());
     engine.system<AssetDatabase>().loadFolder(content() / "assets", content());
     localization.loadFolder(content() / "localization");
-    roundflow::localRewardedAdClient().reset();
+    roundflow::localRewardedAdClient(engine).reset();
     engine.setSceneSource(&engine.system<SceneLoader>());
     engine.setBuildList(buildList());
     physics.setLayerNames(layers());
@@ -85,7 +85,7 @@ class RoundScene : public ::testing::Test {
   }
   void TearDown() override {
     setPrefs(engine, nullptr);
-    roundflow::localRewardedAdClient().reset();
+    roundflow::localRewardedAdClient(engine).reset();
   }
 
   // Opens the round and plays the start-up countdown; the player may act afterwards.

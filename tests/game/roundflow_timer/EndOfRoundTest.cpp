@@ -171,8 +171,8 @@ class Reviving : public RoundFlowFixture {
  protected:
   void SetUp() override {
     RoundFlowFixture::SetUp();
-    roundflow::localRewardedAdClient().reset();
-    roundflow::localRewardedAdClient().answerDelay = 0.25f;
+    roundflow::localRewardedAdClient(engine).reset();
+    roundflow::localRewardedAdClient(engine).answerDelay = 0.25f;
     loadAssets(engine, names.apply(R"([{"type": "BoolVariable", "name": "$HasRevived"},
       {"type": "GameStateVariable", "name": "$State", "value": "GameOver"},
       {"type": "EventObjectScriptable", "name": "$Revive"}])"));
@@ -180,7 +180,7 @@ class Reviving : public RoundFlowFixture {
     revives = asset<EventObjectScriptable>("$Revive")->AddListener([this](const std::any&) { ++reviveCalls; });
   }
   void TearDown() override {
-    roundflow::localRewardedAdClient().reset();
+    roundflow::localRewardedAdClient(engine).reset();
     RoundFlowFixture::TearDown();
   }
   void openEndScreen() {
@@ -225,10 +225,10 @@ TEST_F(Reviving, SkippedFailedOrMissingAdsDoNotRevive) {
       {"no ad could be loaded", false, roundflow::AdResult::Finished, {"revive:not ready"}},
   };
   for (const Case& c : cases) {
-    roundflow::localRewardedAdClient().reset();
-    roundflow::localRewardedAdClient().answerDelay = 0.25f;
-    roundflow::localRewardedAdClient().loadSucceeds = c.loads;
-    roundflow::localRewardedAdClient().showResult = c.result;
+    roundflow::localRewardedAdClient(engine).reset();
+    roundflow::localRewardedAdClient(engine).answerDelay = 0.25f;
+    roundflow::localRewardedAdClient(engine).loadSucceeds = c.loads;
+    roundflow::localRewardedAdClient(engine).showResult = c.result;
     openEndScreen();
     seconds(0.5f);
     revive->WatchAdToRevive();

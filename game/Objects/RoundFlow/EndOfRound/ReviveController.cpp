@@ -16,7 +16,7 @@ void ReviveController::onCreate() {
     hasRevived->SetValue(false);
     return;
   }
-  if (!rewardedAdClient().isReady()) loadAd();  // have an ad ready by the time the player asks
+  if (!roundflow::rewardedAdClient(engine()).isReady()) loadAd();  // have an ad ready by the time the player asks
 }
 
 void ReviveController::SetButtonInactive() {
@@ -26,7 +26,7 @@ void ReviveController::SetButtonInactive() {
 void ReviveController::loadAd() {
   if (loading_) return;
   loading_ = true;
-  rewardedAdClient().load([this, life = std::weak_ptr<void>(lifetime())](bool ok, const std::string& error) {
+  roundflow::rewardedAdClient(engine()).load([this, life = std::weak_ptr<void>(lifetime())](bool ok, const std::string& error) {
     if (life.expired()) return;
     loading_ = false;
     if (ok) log::info("RewardedAds loaded");
@@ -44,7 +44,7 @@ void ReviveController::WatchAdToRevive() {
     log::info("Revive asked for a round that is not over; ignored");
     return;
   }
-  auto& client = rewardedAdClient();
+  auto& client = roundflow::rewardedAdClient(engine());
   if (!client.isReady()) {
     OnAdNotReady.invoke();
     loadAd();

@@ -16,7 +16,13 @@ const char* adResultName(AdResult r) {
 }
 
 namespace {
-IRewardedAdClient* g_client = nullptr;
+// Per engine: the local stand-in and the client installed in its place.
+struct RewardedAds {
+  static constexpr SystemSlot kSystemSlot = SystemSlot::Game1;
+  explicit RewardedAds(Engine& e) : local(&e) {}
+  LocalRewardedAdClient local;
+  IRewardedAdClient* installed = nullptr;
+};
 
 Routine answerAfter(float seconds, std::function<void()> answer) {
   co_await WaitRealSeconds{seconds};
@@ -26,7 +32,7 @@ Routine answerAfter(float seconds, std::function<void()> answer) {
 
 void LocalRewardedAdClient::later(std::function<void()> answer) {
   // Answers ride on an engine-owned routine: the next frames of the main thread, never inside the call.
-  Engine* e = Engine::currentOrNull();
+  Engine* e = engine_ ? engine_ : Engine::currentOrNull();
   if (!e) {
     log::warn("Rewarded ads: no engine to answer on; the request is dropped");
     return;
@@ -57,13 +63,13 @@ void LocalRewardedAdClient::reset() {
   answerDelay = 0.5f;
 }
 
-LocalRewardedAdClient& localRewardedAdClient() {
-  static LocalRewardedAdClient local;
-  return local;
+LocalRewardedAdClient& localRewardedAdClient(Engine& engine) { return engine.system<RewardedAds>().local; }
+
+IRewardedAdClient& rewardedAdClient(Engine& engine) {
+  RewardedAds& ads = engine.system<RewardedAds>();
+  return ads.installed ? *ads.installed : ads.local;
 }
 
-IRewardedAdClient& rewardedAdClient() { return g_client ? *g_client : localRewardedAdClient(); }
-
-void setRewardedAdClient(IRewardedAdClient* client) { g_client = client; }
+void setRewardedAdClient(Engine& engine, IRewardedAdClient* client) { engine.system<RewardedAds>().installed = client; }
 
 }  // namespace dl::roundflow

@@ -5,9 +5,14 @@
 //
 // The built-in client is a local stand-in: it answers after `answerDelay` seconds of real time with
 // the outcomes set on it (tests and the debug build choose them). The ads subsystem installs the real
-// client with setRewardedAdClient. (Kept in its own namespace: the ads subsystem brings its own types.)
+// client with setRewardedAdClient. Each engine has its own. (Kept in its own namespace: the ads
+// subsystem brings its own types.)
 #include <functional>
 #include <string>
+
+namespace dl {
+class Engine;
+}
 
 namespace dl::roundflow {
 
@@ -26,6 +31,7 @@ class IRewardedAdClient {
 
 class LocalRewardedAdClient : public IRewardedAdClient {
  public:
+  explicit LocalRewardedAdClient(Engine* engine = nullptr) : engine_(engine) {}  // answers on its frames
   float answerDelay = 0.5f;          // real seconds before each answer
   bool loadSucceeds = true;
   AdResult showResult = AdResult::Finished;
@@ -37,12 +43,13 @@ class LocalRewardedAdClient : public IRewardedAdClient {
 
  private:
   void later(std::function<void()> answer);
+  Engine* engine_;  // nullptr: the current engine
   bool ready_ = false;
 };
 
-// The client in use (the local stand-in until another is installed; nullptr restores it).
-IRewardedAdClient& rewardedAdClient();
-LocalRewardedAdClient& localRewardedAdClient();
-void setRewardedAdClient(IRewardedAdClient* client);
+// The engine's client in use (its local stand-in until another is installed; nullptr restores it).
+IRewardedAdClient& rewardedAdClient(Engine& engine);
+LocalRewardedAdClient& localRewardedAdClient(Engine& engine);
+void setRewardedAdClient(Engine& engine, IRewardedAdClient* client);
 
 }  // namespace dl::roundflow
