@@ -26,6 +26,7 @@
 #include "game/HelperScripts/Values/BoolVariable.h"
 #include "game/HelperScripts/Values/FloatVariable.h"
 #include "game/HelperScripts/Values/PrefsAccess.h"
+#include "game/Objects/Player/Collision/FlashScreenHandler.h"
 #include "tests/SourceTree.h"
 
 namespace dl::test {
@@ -100,6 +101,8 @@ TEST(TwoGames, RunSideBySideWithoutSeeingEachOther) {
   EXPECT_EQ(&playerB->engineRef(), &b.engine);
   EXPECT_EQ(a.engine.sceneCount(), 1);
   EXPECT_EQ(b.engine.sceneCount(), 1);
+  // The round's one-per-game pieces are one per engine: b's screen flash does not give way to a's.
+  for (Engine* e : {&a.engine, &b.engine}) EXPECT_NE(e->findComponent<FlashScreenHandler>(), nullptr);
 
   // Interleaved frames; b runs at half speed, so its scaled clock falls behind a's.
   b.engine.setTimeScale(0.5f);

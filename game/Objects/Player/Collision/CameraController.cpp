@@ -6,7 +6,11 @@
 
 namespace dl {
 namespace {
-Handle<CameraController> g_instance;  // empty again once the instance is destroyed
+// Per engine: the one CameraController of its game (empty again once it is destroyed).
+struct TheCameraController {
+  static constexpr SystemSlot kSystemSlot = SystemSlot::Game2;
+  Handle<CameraController> instance;
+};
 
 Routine destroyLater(Entity* e) {
   co_await WaitSeconds{1};
@@ -14,14 +18,15 @@ Routine destroyLater(Entity* e) {
 }
 }  // namespace
 
-CameraController* CameraController::instance() { return g_instance.get(); }
+CameraController* CameraController::instance() { return Engine::current().system<TheCameraController>().instance.get(); }
 
 void CameraController::onCreate() {
-  if (g_instance.get() && g_instance.get() != this) {
+  Handle<CameraController>& one = engine().system<TheCameraController>().instance;
+  if (one.get() && one.get() != this) {
     entity().destroy();
     return;
   }
-  g_instance = Handle<CameraController>(this);
+  one = Handle<CameraController>(this);
   engine().keepAcrossLoads(entity());
 }
 

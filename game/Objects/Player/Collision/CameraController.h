@@ -8,7 +8,7 @@ namespace dl {
 
 class CameraController : public Component {
  public:
-  static CameraController* instance();
+  static CameraController* instance();  // the current engine's
 
   // Destroys the camera's entity after 1 second.
   void DestroyCamera();

@@ -9,19 +9,24 @@
 
 namespace dl {
 namespace {
-Handle<FlashScreenHandler> g_instance;
+// Per engine: the one FlashScreenHandler of its game (empty again once it is destroyed).
+struct TheFlashScreenHandler {
+  static constexpr SystemSlot kSystemSlot = SystemSlot::Game3;
+  Handle<FlashScreenHandler> instance;
+};
 }
 
 std::string FlashScreenHandler::flashId() const { return "FlashScreen" + std::to_string(reinterpret_cast<uintptr_t>(this)); }
 
-FlashScreenHandler* FlashScreenHandler::instance() { return g_instance.get(); }
+FlashScreenHandler* FlashScreenHandler::instance() { return Engine::current().system<TheFlashScreenHandler>().instance.get(); }
 
 void FlashScreenHandler::onCreate() {
-  if (g_instance.get() && g_instance.get() != this) {
+  Handle<FlashScreenHandler>& one = engine().system<TheFlashScreenHandler>().instance;
+  if (one.get() && one.get() != this) {
     entity().destroy();
     return;
   }
-  g_instance = Handle<FlashScreenHandler>(this);
+  one = Handle<FlashScreenHandler>(this);
   if (!group.get()) group = Handle<FadeGroup>(getComponent<FadeGroup>());
 }
 

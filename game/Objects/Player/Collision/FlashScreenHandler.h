@@ -18,7 +18,7 @@ class FlashScreenHandler : public Component {
   float maxFade = 1;
   BoundEvent<> OnDoneFlash;
 
-  static FlashScreenHandler* instance();
+  static FlashScreenHandler* instance();  // the current engine's
   void Flash();
 
  protected:
