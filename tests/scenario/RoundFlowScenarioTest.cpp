@@ -95,7 +95,6 @@ class RoundFlowScenario : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(engine.system<AssetDatabase>().loadDocument("roundflow_scenario_assets.json", kAssets), 0);
     roundflow::localRewardedAdClient(engine).reset();
-    CreatureSelectorHandler::instance = nullptr;
     engine.addModule<TweenModule>();
     scenes.docs = {{"RFS_Round", kRound}, {"RFS_GameOver", kGameOver}, {"RFS_Victory", R"({"entities": []})"}};
     engine.setSceneSource(&scenes);

@@ -43,7 +43,6 @@ class ScoreResult : public ::testing::Test {
   void SetUp() override {
     setPrefs(engine, &store);
     ASSERT_EQ(engine.system<AssetDatabase>().loadDocument("score_result_assets.json", kAssets), 0);
-    CreatureSelectorHandler::instance = nullptr;
     Entity* sel = engine.createScene("SRS_Boot").createEntity("Selector");
     auto* s = sel->addComponent<CreatureSelectorHandler>();
     s->creatureHolder = get<CreatureHolder>("SRS_Holder");
@@ -54,7 +53,6 @@ class ScoreResult : public ::testing::Test {
     get<CoinManager>("SRS_Wallet")->Init();
   }
   void TearDown() override {
-    CreatureSelectorHandler::instance = nullptr;
     setPrefs(engine, nullptr);
   }
   template <class T> T* get(const std::string& name) { return engine.system<AssetDatabase>().get<T>(name); }

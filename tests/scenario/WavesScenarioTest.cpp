@@ -456,7 +456,6 @@ TEST(WavesScenario, LevelLoaderPlacesTheWorldsArenaForTheRunner) {
       {"name": "A", "position": [3, 3, 0]}, {"name": "B", "position": [-3, 3, 0]}, {"name": "C", "position": [0, -3, 0]}]},
     {"name": "Blocks", "components": [{"type": "BlockObstacleSpawner", "blockPrefab": "WvBlock",
                                         "numberOfBlockObstacles": 1}]}]})");
-  CreatureSelectorHandler::instance = nullptr;
   layout.positions = {};
   layout.extraEntities = R"(,
     {"name": "Selector", "components": [{"type": "CreatureSelectorHandler", "creatureHolder": "@$Holder"}]},
@@ -487,7 +486,6 @@ TEST(WavesScenario, LevelLoaderPlacesTheWorldsArenaForTheRunner) {
   EXPECT_EQ(a.living(), 2u);
   a.kill(2);
   EXPECT_TRUE(a.asset<LevelFlowScriptable>("Flow")->isFlowDone);
-  CreatureSelectorHandler::instance = nullptr;
 }
 
 }  // namespace

@@ -10,7 +10,18 @@
 
 namespace dl {
 
-Handle<ToastPopUpSpawner> ToastPopUpSpawner::instance_;
+namespace {
+// Per engine: the one toast spawner of its game.
+struct TheToastSpawner {
+  static constexpr SystemSlot kSystemSlot = SystemSlot::Game5;
+  Handle<ToastPopUpSpawner> instance;
+};
+}  // namespace
+
+ToastPopUpSpawner* ToastPopUpSpawner::instance() {
+  Engine* e = Engine::currentOrNull();
+  return e ? e->system<TheToastSpawner>().instance.get() : nullptr;
+}
 
 void ToastPopUpController::findParts() {
   if (!toastText.get()) toastText.reset(entity().getComponentInChildren<Label>(true));
@@ -18,15 +29,17 @@ void ToastPopUpController::findParts() {
 }
 
 void ToastPopUpSpawner::onCreate() {
-  if (auto* other = instance_.get(); other && other != this) {
+  Handle<ToastPopUpSpawner>& one = engine().system<TheToastSpawner>().instance;
+  if (auto* other = one.get(); other && other != this) {
     entity().destroy();
     return;
   }
-  instance_.reset(this);
+  one.reset(this);
 }
 
 void ToastPopUpSpawner::onDestroy() {
-  if (instance_.get() == this) instance_.reset();
+  Handle<ToastPopUpSpawner>& one = engine().system<TheToastSpawner>().instance;
+  if (one.get() == this) one.reset();
 }
 
 Entity* ToastPopUpSpawner::Instantiate(const std::string& text, eToastType type) {

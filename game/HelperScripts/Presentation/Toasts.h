@@ -34,7 +34,7 @@ class ToastPopUpSpawner : public Component {
   TemplateRef redToast;
   float showLength = 2;
 
-  static ToastPopUpSpawner* instance() { return instance_.get(); }
+  static ToastPopUpSpawner* instance();  // the current engine's, or nullptr
   // Shows a toast of `type` with `text`; returns the toast's entity (nullptr when the template is missing).
   Entity* Instantiate(const std::string& text, eToastType type);
   // Bindable forms taking a localization key.
@@ -47,7 +47,6 @@ class ToastPopUpSpawner : public Component {
 
  private:
   Routine showToast(Handle<ToastPopUpController> toast, std::string text);
-  static Handle<ToastPopUpSpawner> instance_;
 };
 
 class AcceptPopUpController : public Component {

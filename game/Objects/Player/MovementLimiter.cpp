@@ -15,7 +15,7 @@ namespace dl {
 
 void MovementLimiter::onCreate() {
   if (numberOfMoves) numberOfMoves->SetValue(0);
-  CreatureSelectorHandler* selector = CreatureSelectorHandler::instance;
+  CreatureSelectorHandler* selector = CreatureSelectorHandler::instance();
   CreatureInformation* creature = selector ? selector->GetSelectedCreature() : nullptr;
   if (!creature) {
     log::warn("{}: MovementLimiter finds no selected creature; the move limit stays {}", entityName(),

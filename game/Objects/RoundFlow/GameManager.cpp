@@ -11,7 +11,7 @@ std::function<bool(float, float)> GameManager::winStateProvider;
 namespace {
 // The selected world decides whether a finished level was won (no selector or no world: won).
 bool selectedWorldWon(float score, float kills) {
-  CreatureSelectorHandler* selector = CreatureSelectorHandler::instance;
+  CreatureSelectorHandler* selector = CreatureSelectorHandler::instance();
   CreatureInformation* c = selector ? selector->GetSelectedCreature() : nullptr;
   return c ? c->WinState(score, kills) : true;
 }

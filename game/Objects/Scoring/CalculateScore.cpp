@@ -38,7 +38,7 @@ bool CalculateScore::Load() {
     overallScore->SetValue(killScore ? killScore->value : 0);
   }
 
-  CreatureSelectorHandler* selector = CreatureSelectorHandler::instance;
+  CreatureSelectorHandler* selector = CreatureSelectorHandler::instance();
   CreatureInformation* creature = selector ? selector->GetSelectedCreature() : nullptr;
   if (!creature) {
     log::warn("CalculateScore on {}: no selected creature; no high score is kept", entityName());

@@ -20,7 +20,7 @@ AnalyticsService* analyticsOf(const Component& c) {
 
 WorldForAnalytics selectedWorldForAnalytics() {
   WorldForAnalytics w;
-  CreatureSelectorHandler* sel = CreatureSelectorHandler::instance;
+  CreatureSelectorHandler* sel = CreatureSelectorHandler::instance();
   if (!sel) return w;
   w.index = sel->GetSelectedCreatureIndex();
   if (CreatureInformation* c = sel->GetSelectedCreature()) w.name = c->NameWithoutSpaces();

@@ -22,7 +22,7 @@ void LevelInformationHolder::FillWith(const LevelInformationHolder& other) {
 }
 
 void LevelLoader::onCreate() {
-  CreatureSelectorHandler* selector = CreatureSelectorHandler::instance;
+  CreatureSelectorHandler* selector = CreatureSelectorHandler::instance();
   CreatureInformation* creature = selector ? selector->GetSelectedCreature() : nullptr;
   const int goal = creature ? creature->killsToWin : 0;
   if (killGoal) killGoal->SetValue(goal > 0 ? goal : 0);
@@ -30,7 +30,7 @@ void LevelLoader::onCreate() {
 }
 
 void LevelLoader::onStart() {
-  CreatureSelectorHandler* selector = CreatureSelectorHandler::instance;
+  CreatureSelectorHandler* selector = CreatureSelectorHandler::instance();
   CreatureInformation* creature = selector ? selector->GetSelectedCreature() : nullptr;
   if (!creature || !creature->sceneName) return;
   if (numberOfEnemiesSpawned) numberOfEnemiesSpawned->SetValue(0);

@@ -8,7 +8,6 @@
 namespace dl::test {
 
 void RoundFlowFixture::SetUp() {
-  CreatureSelectorHandler::instance = nullptr;
   engine.addModule<TweenModule>();
   probeLog().clear();
   names = prefixed("");

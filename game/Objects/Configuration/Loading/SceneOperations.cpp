@@ -130,7 +130,7 @@ void SplashScreenLevelLoad::LoadLevel() {
     return;
   }
   if (tutorialCreature) {
-    if (auto* selector = CreatureSelectorHandler::instance) selector->SetSelectedCreature(tutorialCreature->ID);
+    if (auto* selector = CreatureSelectorHandler::instance()) selector->SetSelectedCreature(tutorialCreature->ID);
     else log::warn("No creature selector is open to select the tutorial world");
   }
   OnTutorialEvent.invoke();

@@ -1,4 +1,3 @@
-#include "engine/core/Engine.h"
 #include "game/Objects/Progression/Creatures/CreatureInformation.h"
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
@@ -123,14 +123,26 @@ int CreatureHolder::GetNumberOfCompletedMissions() const {
 
 // ------------------------------------------------------------------ CreatureSelectorHandler
 
-CreatureSelectorHandler* CreatureSelectorHandler::instance = nullptr;
+namespace {
+// Per engine: the one selector of its game.
+struct TheCreatureSelector {
+  static constexpr SystemSlot kSystemSlot = SystemSlot::Game4;
+  Handle<CreatureSelectorHandler> instance;
+};
+}  // namespace
+
+CreatureSelectorHandler* CreatureSelectorHandler::instance() {
+  Engine* e = Engine::currentOrNull();
+  return e ? e->system<TheCreatureSelector>().instance.get() : nullptr;
+}
 
 void CreatureSelectorHandler::onCreate() {
-  if (instance && instance != this) {
+  Handle<CreatureSelectorHandler>& one = engine().system<TheCreatureSelector>().instance;
+  if (one.get() && one.get() != this) {
     entity().destroy();
     return;
   }
-  instance = this;
+  one = Handle<CreatureSelectorHandler>(this);
   idToIndex.clear();
   if (!creatureHolder) {
     log::error("The creature selector on {} has no creature holder", entityName());
@@ -141,7 +153,8 @@ void CreatureSelectorHandler::onCreate() {
 }
 
 void CreatureSelectorHandler::onDestroy() {
-  if (instance == this) instance = nullptr;
+  Handle<CreatureSelectorHandler>& one = engine().system<TheCreatureSelector>().instance;
+  if (one.get() == this) one.reset();
 }
 
 int CreatureSelectorHandler::GetIndexForID(int id) const {

@@ -93,7 +93,7 @@ class CreatureHolder : public Asset {
 
 class CreatureSelectorHandler : public Component {
  public:
-  static CreatureSelectorHandler* instance;
+  static CreatureSelectorHandler* instance();  // the current engine's, or nullptr
   CreatureHolder* creatureHolder = nullptr;
   PlayerPrefIntVariable* selectedCreatureID = nullptr;
   CreatureInformation* selectedCreature = nullptr;  // a mirror of the selection (see SetSelectedCreature)

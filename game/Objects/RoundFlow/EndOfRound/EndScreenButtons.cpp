@@ -34,7 +34,7 @@ void ContinueController::ContinueToNextLevel() {
     OnLoadMenu.invoke();
     return;
   }
-  CreatureSelectorHandler::instance->SetSelectedCreature(next->ID);
+  CreatureSelectorHandler::instance()->SetSelectedCreature(next->ID);
   OnLoadNextLevel.invoke();
 }
 

@@ -6,7 +6,7 @@
 namespace dl {
 
 inline CreatureInformation* roundCreature() {
-  return CreatureSelectorHandler::instance ? CreatureSelectorHandler::instance->GetSelectedCreature() : nullptr;
+  return CreatureSelectorHandler::instance() ? CreatureSelectorHandler::instance()->GetSelectedCreature() : nullptr;
 }
 
 // Whether the round runs against a clock: only when a creature is selected and it has one.
