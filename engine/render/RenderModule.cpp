@@ -26,7 +26,7 @@ RenderModule::~RenderModule() {
   overlay_.shutdown();
   dropOffscreen();
   if (renderer_) {
-    Engine::current().system<TextureCache>().dropRenderer(renderer_);
+    ownEngine().system<TextureCache>().dropRenderer(renderer_);
     SDL_DestroyRenderer(renderer_);
   }
   if (window_) SDL_DestroyWindow(window_);
@@ -140,6 +140,7 @@ void RenderModule::setFullscreen(bool on) {
 // ---------------------------------------------------------------- frames
 
 void RenderModule::attach(Engine& engine) {
+  engine_ = &engine;
   engine.addStage(Stage::Render, "render", [this](Engine&) { renderFrame(); });
 }
 
@@ -166,7 +167,7 @@ void RenderModule::drawFrame(SDL_Renderer* r) {
   SDL_RenderClear(r);
   painter_.begin(r, r == renderer_ ? 0 : width_, r == renderer_ ? 0 : height_);
   try {
-    Engine::current().system<RenderPasses>().run(painter_);
+    ownEngine().system<RenderPasses>().run(painter_);
   } catch (const std::exception& e) {
     log::error("A render pass failed: {}", e.what());
   } catch (...) {
@@ -192,7 +193,7 @@ bool RenderModule::ensureOffscreen() {
 
 void RenderModule::dropOffscreen() {
   if (offRenderer_) {
-    Engine::current().system<TextureCache>().dropRenderer(offRenderer_);
+    ownEngine().system<TextureCache>().dropRenderer(offRenderer_);
     SDL_DestroyRenderer(offRenderer_);
     offRenderer_ = nullptr;
   }

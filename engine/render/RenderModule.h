@@ -49,6 +49,8 @@ class RenderModule : public EngineModule {
   // Adds the render stage: draws and presents the frame (headless: only when asked to draw).
   void attach(Engine& engine) override;
   void renderFrame();
+  // The engine it was added to (the current one before that).
+  Engine& ownEngine() const { return engine_ ? *engine_ : Engine::current(); }
 
   // --- target
   bool headless() const { return headless_; }
@@ -90,6 +92,7 @@ class RenderModule : public EngineModule {
   DebugOverlay& debugOverlay() { return overlay_; }
 
  private:
+  Engine* engine_ = nullptr;
   bool openWindow(const RenderSettings& s);
   // Fits a window of w x h output pixels: w becomes the canvas width drawn into (narrower than the
   // window when it is letterboxed).

@@ -148,17 +148,17 @@ void Canvas::draw(Painter& p) {
 }
 
 void Canvas::onEnable() {
-  Engine::current().system<UiSystem>().add(this);
+  engine().system<UiSystem>().add(this);
   Handle<Canvas> self(this);
-  passId_ = Engine::current().system<RenderPasses>().add(1000 + sortingOrder, [self](Painter& p) {
+  passId_ = engine().system<RenderPasses>().add(1000 + sortingOrder, [self](Painter& p) {
     if (auto* c = self.get()) c->draw(p);
   });
 }
 
 void Canvas::onDisable() {
-  Engine::current().system<RenderPasses>().remove(passId_);
+  engine().system<RenderPasses>().remove(passId_);
   passId_ = 0;
-  Engine::current().system<UiSystem>().remove(this);
+  engine().system<UiSystem>().remove(this);
 }
 
 DL_REGISTER_TYPE(Canvas, Component) {

@@ -42,7 +42,7 @@ void TextInput::endEdit() {
   if (!focused_) return;
   focused_ = false;
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
-  if (Engine::current().system<UiSystem>().focused() == this) Engine::current().system<UiSystem>().focus(nullptr);
+  if (engine().system<UiSystem>().focused() == this) engine().system<UiSystem>().focus(nullptr);
   onEndEdit.invoke(text);
   editEnded.invoke(text);
 }
