@@ -13,13 +13,14 @@ struct World {
   const char* digest;
 };
 constexpr World kGolden[] = {
-    {1, "9e8091f3f95b1d22"},
-    {2, "e5b641b9f8238476"},
-    {3, "1c4a677930e02d82"},
-    {4, "237a5e64a3cbba61"},  // the split boss
-    {5, "c6b01ef59650b0d2"},  // the snake boss
-    {6, "73e99f23b72d27cc"},  // the dash boss
-    {7, "8623cb29be88e2d6"},  // the seeking boss
+    {1, "72341ace98749ad7"},
+    {2, "8a9339090374427d"},
+    {3, "2ea9e7688485fe2d"},
+    {4, "87bb6da19ff4533e"},  // the split boss
+    {5, "fad240213d5ecb55"},  // the snake boss
+    {6, "2b97e3603e785c57"},  // the dash boss
+    {7, "3ac9cd7f6acdd8f7"},  // the seeking boss
+    {8, "a52974de2f642a0d"},  // the octopus boss
 };
 
 TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {
