@@ -24,6 +24,21 @@
 
 set_property(GLOBAL PROPERTY DL_LAYERS "")
 
+# DL_PCH=ON precompiles the standard headers nearly every file includes (they are most of what a small
+# component's compile parses). Off by default: a precompiled header holds its build folder's paths, so
+# the compiler cache would then hit only within one build folder, never across clones.
+option(DL_PCH "Precompile the common standard headers (ccache then hits only within one build folder)" OFF)
+function(dl_pch target)
+  if(DL_PCH)
+    target_precompile_headers(${target} PRIVATE <algorithm> <any> <cmath> <coroutine> <cstdint> <functional>
+      <map> <memory> <string> <typeindex> <unordered_map> <variant> <vector>)
+  endif()
+endfunction()
+if(DL_PCH AND CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
+endif()
+
 # Records "path|name|deps" for scripts/check-layers: a folder (module, test) or a source file (program).
 function(dl_declare_layer path name)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${path})
@@ -46,6 +61,7 @@ function(dl_module name)
   endforeach()
   if(srcs)
     add_library(${name} OBJECT ${srcs})
+    dl_pch(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${M_DEPS})
   else()
@@ -94,6 +110,7 @@ endfunction()
 function(dl_executable name)
   cmake_parse_arguments(E "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${E_SOURCES})
+  dl_pch(${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   set(pkgs ${E_DEPS})
   list(FILTER pkgs EXCLUDE REGEX "^dl_")
@@ -116,6 +133,7 @@ function(dl_test name dir)
     return()
   endif()
   add_executable(${name} ${srcs})
+  dl_pch(${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   set(pkgs ${T_DEPS})
   list(FILTER pkgs EXCLUDE REGEX "^dl_")
