@@ -5,9 +5,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dl::fuzz::loadShippedContent();
   dl::AssetDatabase db;
-  dl::AssetDatabase* previous = dl::AssetDatabase::setInstance(&db);
   std::vector<std::string> errors;
   db.loadDocument("assets/fuzz.json", std::string(dl::fuzz::asText(data, size)), &errors);
-  dl::AssetDatabase::setInstance(previous);
   return 0;
 }
