@@ -98,6 +98,9 @@ DL_REGISTER_TYPE(PlayerInformationScriptable, Asset) {
   t.field("maxStaminaUpgrades", &PlayerInformationScriptable::maxStaminaUpgrades);
   t.field("maxSpeedUpgrades", &PlayerInformationScriptable::maxSpeedUpgrades);
   t.field("maxHealthUpgrades", &PlayerInformationScriptable::maxHealthUpgrades);
+  t.method("ResetLevelButton", &PlayerInformationScriptable::ResetLevelButton);
+  t.method("ReinitStats", &PlayerInformationScriptable::ReinitStats);
+  t.method("ImproveSpeed", &PlayerInformationScriptable::ImproveSpeed);
 }
 
 }  // namespace dl

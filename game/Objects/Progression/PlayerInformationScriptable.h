@@ -66,6 +66,15 @@ class PlayerInformationScriptable : public Asset {
   void UpdateExp();
   // Rank, points, experience and the three stats back to their defaults (the skin stays).
   void ResetData();
+  void ResetLevelButton() { ResetData(); }
+  // Spends one stat point; refused (false, logged) when there is none, so points never go negative.
+  bool UseStatPoint();
+  void ReturnStatPoint();
+  void ImproveSpeed();
+  // The refund: every spent point back into the available points, then OnExpGained.
+  void ReinitStats();
+  // The persisted points of one stat (nullptr when not set).
+  PlayerPrefIntVariable* StatValue(ePlayerStats stat) const;
   // The "PlayerDefaults" document: multipliers, base values and caps (not its name or curve step).
   void SetDefaults(const VMRemoteConfig::PlayerDefaults& d);
 

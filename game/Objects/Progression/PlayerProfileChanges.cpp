@@ -22,8 +22,14 @@ void PlayerInformationScriptable::AddExp(float exp) {
 void PlayerInformationScriptable::UpdateExp() {
   if (!totalExp || !currentRank) return;
   int count = 0;
-  // A requirement is re-read after each rank; bounded so a broken curve cannot spin.
-  while (count < 10000 && StoredTotalExp() - static_cast<float>(NextLevelReq()) > 0) {
+  // A requirement is re-read after each rank. Only rank 0 costs nothing; a requirement of 0 or less
+  // above it (a broken curve step) would rank up forever, so it stops there with a message.
+  while (StoredTotalExp() - static_cast<float>(NextLevelReq()) > 0) {
+    if (NextLevelReq() <= 0 && StoredRank() > 0) {
+      log::error("{}: the experience needed to leave rank {} is {}; no further rank-ups", name(), StoredRank(),
+                 NextLevelReq());
+      break;
+    }
     totalExp->SetValue(StoredTotalExp() - static_cast<float>(NextLevelReq()));
     currentRank->SetValue(StoredRank() + 1);
     ++count;
@@ -39,6 +45,40 @@ void PlayerInformationScriptable::ResetData() {
   if (totalExp) totalExp->SetValue(0);
   for (PlayerPrefIntVariable* v : {staminaStat, speedStat, healthStat})
     if (v) v->SetValue(0);
+}
+
+bool PlayerInformationScriptable::UseStatPoint() {
+  if (!availablePoints || StoredAvailablePoints() <= 0) {
+    log::warn("{}: no stat point to spend", name());
+    return false;
+  }
+  availablePoints->SetValue(StoredAvailablePoints() - 1);
+  return true;
+}
+
+void PlayerInformationScriptable::ReturnStatPoint() {
+  if (availablePoints) availablePoints->SetValue(StoredAvailablePoints() + 1);
+}
+
+void PlayerInformationScriptable::ImproveSpeed() {
+  if (speedStat) speedStat->SetValue(StoredSpeedStat() + 1);
+}
+
+void PlayerInformationScriptable::ReinitStats() {
+  const int total = StoredStaminaStat() + StoredSpeedStat() + StoredHealthStat() + StoredAvailablePoints();
+  for (PlayerPrefIntVariable* v : {staminaStat, speedStat, healthStat})
+    if (v) v->SetValue(0);
+  if (availablePoints) availablePoints->SetValue(total);
+  OnExpGained.invoke();
+}
+
+PlayerPrefIntVariable* PlayerInformationScriptable::StatValue(ePlayerStats stat) const {
+  switch (stat) {
+    case ePlayerStats::SPEED: return speedStat;
+    case ePlayerStats::STAMINA: return staminaStat;
+    case ePlayerStats::HEALTH: return healthStat;
+  }
+  return nullptr;
 }
 
 void PlayerInformationScriptable::SetDefaults(const VMRemoteConfig::PlayerDefaults& d) {

@@ -180,12 +180,14 @@ CreatureInformation* CreatureSelectorHandler::GetSelectedCreature() const {
 }
 
 void CreatureSelectorHandler::SetSelectedCreature(int id) {
-  if (selectedCreatureID) selectedCreatureID->SetValue(id);
-  CreatureInformation* c = GetSelectedCreature();
-  if (!c) {
-    log::warn("No creature has the id {}", id);
+  // An id no creature has is refused: storing it would leave a selection that reads back as another world.
+  if (GetIndexForID(id) < 0) {
+    log::warn("No creature has the id {}; the selection stays as it was", id);
     return;
   }
+  if (selectedCreatureID) selectedCreatureID->SetValue(id);
+  CreatureInformation* c = GetSelectedCreature();
+  if (!c) return;
   c->UpdateLockStatus();
   if (selectedCreature) CreatureInformation::FillAWithB(*selectedCreature, *c);
   OnSelectedCreatureChanged.invoke();

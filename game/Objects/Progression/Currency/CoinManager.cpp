@@ -23,6 +23,13 @@ void CoinManager::AddCoins(int amount) {
   collectedCoins->Add(amount);
 }
 
+bool CoinManager::TrySpend(int amount) {
+  if (!collectedCoins || amount < 0) return false;
+  if (collectedCoins->LatestValue() < amount) return false;
+  collectedCoins->Add(-amount);
+  return true;
+}
+
 void CoinManager::AddTempCoins(int amount) {
   if (!currentRoundCollectedCoins) {
     log::error("CoinManager {} has no round amount value: {} coins lost", name(), amount);

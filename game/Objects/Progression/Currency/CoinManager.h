@@ -37,6 +37,9 @@ class CoinManager : public Asset {
   bool CanUseAmount(int amount) const;
   // Adds to the balance and saves; a negative amount spends.
   void AddCoins(int amount);
+  // Checks against the stored balance and takes `amount` in one step; false (nothing taken) when it
+  // cannot pay or the amount is negative. Spenders use this so a balance never goes below zero.
+  bool TrySpend(int amount);
   void AddTempCoins(int amount);
   void AcceptTempCoins();
   void Init();

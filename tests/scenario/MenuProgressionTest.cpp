@@ -1,0 +1,357 @@
+// The real main menu and the player profile from content/, headless: ranks from a total, the lives and
+// stamina a spent stat gives the next round, the level select's paging and locks, the yes/no stat dialog
+// (one at a time, checked again at yes), bought experience and the result screens' award after a revive.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "game/HelperScripts/Presentation/Toasts.h"
+#include "game/HelperScripts/Values/BoolVariable.h"
+#include "game/HelperScripts/Values/FloatVariable.h"
+#include "game/HelperScripts/Values/IntVariable.h"
+#include "game/HelperScripts/Values/PlayerPrefVariables.h"
+#include "game/Objects/Progression/Creatures/CreatureInformation.h"
+#include "game/Objects/Progression/Creatures/LevelSelect.h"
+#include "game/Objects/Progression/Currency/CoinManager.h"
+#include "game/Objects/Progression/PlayerInformationScriptable.h"
+#include "game/Objects/Progression/Profile/ProfileDisplay.h"
+#include "game/Objects/Progression/Profile/ProfileStats.h"
+#include "tests/scenario/RoundSceneFixture.h"
+
+namespace dl::test {
+namespace {
+
+class MenuScene : public RoundScene {
+ protected:
+  void SetUp() override {
+    RoundScene::SetUp();
+    profile = get<PlayerInformationScriptable>("PlayerInformation");
+    profile->expRankStepAmount = 500;
+    profile->ResetData();
+    selectedId()->SetValue(1);
+    unlockAll()->SetValue(false);
+    for (int i = 1; i <= 3; ++i) missions(i)->SetValue(0);
+  }
+  void OpenMenu() {
+    ASSERT_TRUE(engine.loadSceneNow("MainMenu", LoadMode::Single));
+    frames(2);
+    levelSelect = engine.findComponent<LevelSelectController>();
+    levelUp = engine.findComponent<PlayerStatsLevelUp>();
+    ASSERT_TRUE(levelSelect && levelUp);
+  }
+  Entity* findIn(const char* sceneName, const std::string& path) {
+    Scene* s = engine.scene(sceneName);
+    if (!s) return nullptr;
+    const size_t slash = path.find('/');
+    for (Entity* root : s->roots())
+      if (root->name() == path.substr(0, slash)) return slash == std::string::npos ? root : root->findChild(path.substr(slash + 1));
+    return nullptr;
+  }
+  PlayerPrefIntVariable* pref(const char* n) { return get<PlayerPrefIntVariable>(n); }
+  PlayerPrefIntVariable* selectedId() { return pref("SelectedCreatureID"); }
+  PlayerPrefBoolVariable* unlockAll() { return get<PlayerPrefBoolVariable>("UnlockAllLevels"); }
+  PlayerPrefIntVariable* missions(int world) { return pref(("World" + std::to_string(world) + "Missions").c_str()); }
+  AcceptPopUpController* dialog() { return engine.findComponent<AcceptPopUpController>(); }
+  void answer(bool yes) {
+    AcceptPopUpController* d = dialog();
+    ASSERT_NE(d, nullptr);
+    yes ? d->Accept() : d->Decline();
+    seconds(0.3f);
+  }
+
+  PlayerInformationScriptable* profile = nullptr;
+  LevelSelectController* levelSelect = nullptr;
+  PlayerStatsLevelUp* levelUp = nullptr;
+};
+
+// ------------------------------------------------------------------ ranks
+
+TEST_F(MenuScene, RanksFromAGivenTotal) {
+  struct Case {
+    int rank;
+    float award;
+    int wantRank;
+    float wantExp;
+    int wantPoints;
+  } cases[] = {
+      {1, 500, 1, 500, 0},   // exactly the requirement does not rank up
+      {1, 501, 2, 1, 1},
+      {0, 2600, 3, 100, 3},  // rank 0 costs nothing, then 500 and 2000
+      {0, 1, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    profile->ResetData();
+    profile->currentRank->SetValue(c.rank);
+    profile->AddExp(c.award);
+    EXPECT_EQ(profile->StoredRank(), c.wantRank) << c.rank << " + " << c.award;
+    EXPECT_FLOAT_EQ(profile->StoredTotalExp(), c.wantExp) << c.rank << " + " << c.award;
+    EXPECT_EQ(profile->StoredAvailablePoints(), c.wantPoints) << c.rank << " + " << c.award;
+    EXPECT_EQ(profile->LevelsWon(), c.wantRank - c.rank);
+  }
+}
+
+TEST_F(MenuScene, ARequirementOfNothingAboveRankZeroStopsTheRankUps) {
+  // A broken curve step (0 from a configuration) ranked up without end before.
+  profile->expRankStepAmount = 0;
+  profile->currentRank->SetValue(1);
+  profile->AddExp(100);
+  EXPECT_EQ(profile->StoredRank(), 1);
+  EXPECT_FLOAT_EQ(profile->StoredTotalExp(), 100);
+  EXPECT_EQ(profile->StoredAvailablePoints(), 0);
+  profile->expRankStepAmount = 500;
+}
+
+TEST_F(MenuScene, HealthBoostThresholdsAndTheNextRoundsLives) {
+  ASSERT_EQ(profile->baseHealth, 15);
+  profile->healthStat->SetValue(4);
+  EXPECT_EQ(profile->HealthBoost(), 3);
+  profile->healthStat->SetValue(5);
+  EXPECT_EQ(profile->HealthBoost(), 4);
+  Open();
+  EXPECT_EQ(lives(), 4);
+}
+
+TEST_F(MenuScene, AStaminaPointSpentShowsInTheNextRound) {
+  Open();
+  const float before = stamina();
+  profile->staminaStat->SetValue(2);
+  Open();
+  EXPECT_FLOAT_EQ(stamina(), before + 2 * profile->staminaMultiplier);
+}
+
+// ------------------------------------------------------------------ worlds and the level select
+
+TEST_F(MenuScene, PagingWrapsAroundAndSelectsEachPage) {
+  OpenMenu();
+  ASSERT_EQ(levelSelect->currentLevelIndex, 0);
+  levelSelect->Left();
+  levelSelect->Left();  // ignored: a slide runs
+  seconds(1);
+  EXPECT_EQ(levelSelect->currentLevelIndex, 2);
+  EXPECT_EQ(selectedId()->LatestValue(), 3);
+  levelSelect->Right();
+  seconds(1);
+  EXPECT_EQ(levelSelect->currentLevelIndex, 0);
+  EXPECT_EQ(selectedId()->LatestValue(), 1);
+  // The page's dot is the lit one; a locked page shows its requirement and cannot be played.
+  levelSelect->Right();
+  seconds(1);
+  auto* dots = engine.findComponent<LevelSelectDotsController>();
+  ASSERT_NE(dots, nullptr);
+  EXPECT_EQ(dots->lastSelectedDot, 1);
+  Entity* locked = findIn("MainMenu", "Canvas/LevelSelect/Page/Locked");
+  ASSERT_NE(locked, nullptr);
+  EXPECT_TRUE(locked->activeSelf());
+  EXPECT_NE(findIn("MainMenu", "Canvas/LevelSelect/Page/Locked/Required")->getComponent<Label>()->text.find("0/3"),
+            std::string::npos);
+  levelSelect->PlaySelected();
+  frames(2);
+  EXPECT_EQ(get<StringVariable>("SceneToLoad")->value, "");
+}
+
+TEST_F(MenuScene, PlayStartsTheSelectedUnlockedWorld) {
+  get<StringVariable>("SceneToLoad")->SetValue("");
+  unlockAll()->SetValue(true);
+  OpenMenu();
+  levelSelect->Right();
+  seconds(1);
+  click("Canvas/Play");
+  seconds(3);
+  EXPECT_NE(engine.scene("Round"), nullptr);
+  EXPECT_EQ(selectedId()->LatestValue(), 2);
+  EXPECT_EQ(CreatureSelectorHandler::instance->GetSelectedCreature()->ID, 2);
+}
+
+TEST_F(MenuScene, GetLastUnlockedLevel) {
+  OpenMenu();
+  auto* holder = get<CreatureHolder>("WorldHolder");
+  CreatureSelectorHandler* sel = CreatureSelectorHandler::instance;
+  ASSERT_NE(sel, nullptr);
+  struct Case {
+    int u1, u2, u3, wantId;
+  } cases[] = {{1, 1, 0, 2}, {1, 1, 1, 3}, {0, 1, 1, 1}, {1, 0, 1, 1}};
+  for (const Case& c : cases) {
+    holder->creatures[0]->isUnlocked->SetValue(c.u1);
+    holder->creatures[1]->isUnlocked->SetValue(c.u2);
+    holder->creatures[2]->isUnlocked->SetValue(c.u3);
+    EXPECT_EQ(sel->GetLastUnlockedLevel()->ID, c.wantId) << c.u1 << c.u2 << c.u3;
+  }
+}
+
+TEST_F(MenuScene, WorldsUnlockByMissionsOrTheDebugFlag) {
+  auto* holder = get<CreatureHolder>("WorldHolder");
+  CreatureInformation* w2 = holder->creatures[1];
+  ASSERT_EQ(w2->numberofMissionsToUnlock, 3);
+  missions(2)->SetValue(2);
+  holder->UpdateUnlockState();
+  EXPECT_FALSE(w2->IsUnlocked());
+  missions(2)->SetValue(3);
+  holder->UpdateUnlockState();
+  EXPECT_TRUE(w2->IsUnlocked());
+  missions(2)->SetValue(0);
+  w2->forceUnlock = true;
+  holder->UpdateUnlockState();  // the debug flag (off) overrides a design-time force
+  EXPECT_FALSE(w2->IsUnlocked());
+  unlockAll()->SetValue(true);
+  holder->UpdateUnlockState();
+  EXPECT_TRUE(w2->IsUnlocked());
+}
+
+TEST_F(MenuScene, AnUnknownWorldIdIsRefusedAndAStoredOneFallsBack) {
+  OpenMenu();
+  CreatureSelectorHandler* sel = CreatureSelectorHandler::instance;
+  sel->SetSelectedCreature(99);
+  EXPECT_EQ(selectedId()->LatestValue(), 1);
+  selectedId()->SetValue(99);  // an old save
+  ASSERT_NE(sel->GetSelectedCreature(), nullptr);
+  EXPECT_EQ(sel->GetSelectedCreature()->ID, 1);
+}
+
+// ------------------------------------------------------------------ spending stat points
+
+TEST_F(MenuScene, OneStatDialogAtATimeAndThePointCheckedAgainAtYes) {
+  profile->availablePoints->SetValue(1);
+  OpenMenu();
+  EXPECT_TRUE(levelUp->LevelUp(ePlayerStats::STAMINA));
+  EXPECT_FALSE(levelUp->LevelUp(ePlayerStats::SPEED));  // a second dialog cannot spend the same point
+  frames(1);
+  EXPECT_EQ(engine.findComponents<AcceptPopUpController>().size(), 1u);
+  answer(true);
+  EXPECT_EQ(profile->StoredStaminaStat(), 1);
+  EXPECT_EQ(profile->StoredSpeedStat(), 0);
+  EXPECT_EQ(profile->StoredAvailablePoints(), 0);
+  EXPECT_EQ(dialog(), nullptr);
+
+  // The point goes while the question is open: yes spends nothing and the points stay at 0.
+  profile->availablePoints->SetValue(1);
+  ASSERT_TRUE(levelUp->LevelUp(ePlayerStats::HEALTH));
+  profile->availablePoints->SetValue(0);
+  answer(true);
+  EXPECT_EQ(profile->StoredHealthStat(), 0);
+  EXPECT_EQ(profile->StoredAvailablePoints(), 0);
+}
+
+TEST_F(MenuScene, APlusPressCountsOnlyWhenAnsweredYes) {
+  profile->availablePoints->SetValue(2);
+  OpenMenu();
+  click("Canvas/ProfileButton");
+  auto rows = engine.findComponents<PlayerLevelUpShowCurrentStatLevel>();
+  PlayerLevelUpShowCurrentStatLevel* speed = nullptr;
+  for (auto* r : rows)
+    if (r->stat == ePlayerStats::SPEED) speed = r;
+  ASSERT_NE(speed, nullptr);
+  click("Canvas/Profile/Speed/Plus");
+  answer(false);
+  EXPECT_EQ(speed->statsAmountUsed, 0);
+  EXPECT_FALSE(speed->minusButton.get()->interactable);
+  EXPECT_EQ(profile->StoredAvailablePoints(), 2);
+
+  click("Canvas/Profile/Speed/Plus");
+  answer(true);
+  click("Canvas/Profile/Speed/Plus");
+  answer(true);
+  EXPECT_EQ(speed->statsAmountUsed, 2);
+  EXPECT_EQ(profile->StoredSpeedStat(), 2);
+  EXPECT_EQ(profile->StoredAvailablePoints(), 0);
+  click("Canvas/Profile/Speed/Minus");
+  EXPECT_EQ(speed->statsAmountUsed, 1);
+  EXPECT_EQ(profile->StoredSpeedStat(), 1);
+  EXPECT_EQ(profile->StoredAvailablePoints(), 1);
+  EXPECT_EQ(speed->statAddLevel.get()->text, "+1");
+}
+
+TEST_F(MenuScene, ExperienceBoughtWithExactlyThePriceAndTheRefund) {
+  auto* dna = get<CoinManager>("DNAWallet");
+  auto* bits = get<CoinManager>("BitsWallet");
+  OpenMenu();
+  click("Canvas/ProfileButton");
+  auto* buyer = engine.findComponent<ExpBuyer>();
+  ASSERT_NE(buyer, nullptr);
+  dna->collectedCoins->SetValue(buyer->price);
+  profile->currentRank->SetValue(1);
+  buyer->BuyExp();
+  EXPECT_EQ(dna->CollectedCoins(), 0);
+  EXPECT_FLOAT_EQ(profile->StoredTotalExp(), static_cast<float>(buyer->exp));
+  buyer->BuyExp();  // nothing left: nothing changes
+  EXPECT_EQ(dna->CollectedCoins(), 0);
+  EXPECT_FLOAT_EQ(profile->StoredTotalExp(), static_cast<float>(buyer->exp));
+
+  profile->staminaStat->SetValue(2);
+  profile->speedStat->SetValue(3);
+  profile->healthStat->SetValue(1);
+  profile->availablePoints->SetValue(4);
+  auto* refund = engine.findComponent<ReinitiateStats>();
+  bits->collectedCoins->SetValue(99);
+  refund->ReinitStats();
+  EXPECT_EQ(profile->StoredAvailablePoints(), 4);
+  bits->collectedCoins->SetValue(100);
+  refund->ReinitStats();
+  EXPECT_EQ(bits->CollectedCoins(), 0);
+  EXPECT_EQ(profile->StoredAvailablePoints(), 10);
+  EXPECT_EQ(profile->StoredStaminaStat() + profile->StoredSpeedStat() + profile->StoredHealthStat(), 0);
+}
+
+TEST_F(MenuScene, ARevivedRoundsSecondAwardPaysOnlyWhatIsNew) {
+  OpenMenu();
+  Entity* e = engine.scene("MainMenu")->roots().front();
+  auto* award = e->addComponent<AddPlayerExperience>();
+  award->overallScore = get<FloatVariable>("OverallScore");
+  award->expWon = get<IntVariable>("ExpWon");
+  award->playerInformation = profile;
+  award->hasRevived = get<BoolVariable>("HasRevived");
+  award->expPaidThisRound = get<IntVariable>("ExpPaidThisRound");
+  profile->currentRank->SetValue(5);  // no rank-up in the way
+  award->hasRevived->SetValue(false);
+  award->overallScore->SetValue(300.7f);
+  award->Load();
+  EXPECT_FLOAT_EQ(profile->StoredTotalExp(), 300);
+  award->hasRevived->SetValue(true);
+  award->overallScore->SetValue(450);
+  award->Load();
+  EXPECT_FLOAT_EQ(profile->StoredTotalExp(), 450);
+  EXPECT_EQ(award->expWon->value, 150);
+  award->hasRevived->SetValue(false);  // the next round pays in full again
+  award->overallScore->SetValue(100);
+  award->Load();
+  EXPECT_FLOAT_EQ(profile->StoredTotalExp(), 550);
+}
+
+TEST_F(MenuScene, LeavingTheMenuKeepsOtherExperienceListeners) {
+  int heard = 0;
+  Subscription mine = profile->OnExpGained.add([&heard] { ++heard; });
+  OpenMenu();
+  click("Canvas/ProfileButton");  // the stat controls subscribe when the profile opens
+  ASSERT_EQ(engine.findComponents<ProfileStatController>().size(), 3u);
+  Open();  // the menu and its stat controls go
+  profile->AddExp(10);
+  EXPECT_EQ(heard, 1);
+}
+
+TEST_F(MenuScene, TheMenuBarAtRankZeroStaysDefined) {
+  OpenMenu();
+  auto* bar = engine.findComponent<ExperianceBarFillInFromLevelUp>();
+  ASSERT_NE(bar, nullptr);
+  seconds(1);
+  Image* fill = bar->fillImage.get();
+  ASSERT_NE(fill, nullptr);
+  EXPECT_TRUE(std::isfinite(fill->fillAmount));
+  EXPECT_FLOAT_EQ(fill->fillAmount, 0);
+}
+
+TEST_F(MenuScene, TheMenuShowsTheLastAwardsRankUps) {
+  profile->AddExp(700);  // rank 0 -> 1 (free) -> 2 (500), 200 left
+  ASSERT_EQ(profile->LevelsWon(), 2);
+  get<IntVariable>("ExpWon")->SetValue(700);
+  OpenMenu();
+  auto* bar = engine.findComponent<ExperianceBarFillInFromLevelUp>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->shownLevel, 0);
+  seconds(3);
+  EXPECT_EQ(bar->shownLevel, 2);
+  EXPECT_TRUE(bar->levelUpInfo.get()->activeSelf());
+  EXPECT_NEAR(bar->fillImage.get()->fillAmount, 200.0f / 2000.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace dl::test
