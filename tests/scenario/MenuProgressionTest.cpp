@@ -12,11 +12,11 @@
 #include "game/HelperScripts/Values/IntVariable.h"
 #include "game/HelperScripts/Values/PlayerPrefVariables.h"
 #include "game/Objects/Progression/Creatures/CreatureInformation.h"
-#include "game/Objects/Progression/Creatures/LevelSelect.h"
+#include "game/Objects/Menus/LevelSelect/LevelSelect.h"
 #include "game/Objects/Progression/Currency/CoinManager.h"
 #include "game/Objects/Progression/PlayerInformationScriptable.h"
-#include "game/Objects/Progression/Profile/ProfileDisplay.h"
-#include "game/Objects/Progression/Profile/ProfileStats.h"
+#include "game/Objects/Menus/Profile/ProfileDisplay.h"
+#include "game/Objects/Menus/Profile/ProfileStats.h"
 #include "tests/scenario/RoundSceneFixture.h"
 
 namespace dl::test {
@@ -125,11 +125,14 @@ TEST_F(MenuScene, AStaminaPointSpentShowsInTheNextRound) {
 TEST_F(MenuScene, PagingWrapsAroundAndSelectsEachPage) {
   OpenMenu();
   ASSERT_EQ(levelSelect->currentLevelIndex, 0);
+  auto* holder = get<CreatureHolder>("WorldHolder");
+  const int last = holder->Length() - 1;
+  ASSERT_GE(last, 2);
   levelSelect->Left();
   levelSelect->Left();  // ignored: a slide runs
   seconds(1);
-  EXPECT_EQ(levelSelect->currentLevelIndex, 2);
-  EXPECT_EQ(selectedId()->LatestValue(), 3);
+  EXPECT_EQ(levelSelect->currentLevelIndex, last);
+  EXPECT_EQ(selectedId()->LatestValue(), holder->creatures[last]->ID);
   levelSelect->Right();
   seconds(1);
   EXPECT_EQ(levelSelect->currentLevelIndex, 0);
@@ -170,11 +173,16 @@ TEST_F(MenuScene, GetLastUnlockedLevel) {
   ASSERT_NE(sel, nullptr);
   struct Case {
     int u1, u2, u3, wantId;
-  } cases[] = {{1, 1, 0, 2}, {1, 1, 1, 3}, {0, 1, 1, 1}, {1, 0, 1, 1}};
+  } cases[] = {{1, 1, 0, 2}, {1, 1, 1, 0}, {0, 1, 1, 1}, {1, 0, 1, 1}};  // 0: the last world
   for (const Case& c : cases) {
     holder->creatures[0]->isUnlocked->SetValue(c.u1);
     holder->creatures[1]->isUnlocked->SetValue(c.u2);
     holder->creatures[2]->isUnlocked->SetValue(c.u3);
+    for (size_t i = 3; i < holder->creatures.size(); ++i) holder->creatures[i]->isUnlocked->SetValue(c.u3);
+    if (c.wantId == 0) {
+      EXPECT_EQ(sel->GetLastUnlockedLevel(), holder->creatures.back());
+      continue;
+    }
     EXPECT_EQ(sel->GetLastUnlockedLevel()->ID, c.wantId) << c.u1 << c.u2 << c.u3;
   }
 }

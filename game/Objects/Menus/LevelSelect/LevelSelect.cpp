@@ -1,4 +1,4 @@
-#include "game/Objects/Progression/Creatures/LevelSelect.h"
+#include "game/Objects/Menus/LevelSelect/LevelSelect.h"
 
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "game/Objects/Progression/Profile/ProfileStats.h"
+#include "game/Objects/Menus/Profile/ProfileStats.h"
 
 #include <cmath>
 

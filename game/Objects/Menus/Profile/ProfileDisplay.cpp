@@ -1,4 +1,4 @@
-#include "game/Objects/Progression/Profile/ProfileDisplay.h"
+#include "game/Objects/Menus/Profile/ProfileDisplay.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@
 #include "game/HelperScripts/Values/IntVariable.h"
 #include "game/HelperScripts/Values/PlayerPrefVariables.h"
 #include "game/Localization/LocalizedFormatters.h"
-#include "game/Objects/Progression/Profile/ProfileStats.h"
+#include "game/Objects/Menus/Profile/ProfileStats.h"
 
 namespace dl {
 
