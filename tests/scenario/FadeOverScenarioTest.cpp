@@ -38,10 +38,10 @@ bool has(const json& scenes, const char* name) {
   return false;
 }
 
-// A tap at the Play button's place (540 x 960 window), for `at` seconds of the run.
+// A tap at the Play button's place (540 x 960 window: canvas y -470 is window y 715), for `at` seconds of the run.
 std::string tapPlay(double at) {
-  return R"({"events": [{"t": )" + std::to_string(at) + R"(, "type": "press", "x": 270, "y": 540},
-                         {"t": )" + std::to_string(at + 0.05) + R"(, "type": "release", "x": 270, "y": 540}]})";
+  return R"({"events": [{"t": )" + std::to_string(at) + R"(, "type": "press", "x": 270, "y": 715},
+                         {"t": )" + std::to_string(at + 0.05) + R"(, "type": "release", "x": 270, "y": 715}]})";
 }
 
 TEST(FadeOver, APlayTapWhileTheCoverLeavesTheMenuLoadsTheRound) {
@@ -70,8 +70,8 @@ TEST(FadeOver, TheCoverCatchesPressesWhileItHidesTheScreen) {
   // Play pressed at 0.3 s starts the fade into the round; a second tap at Play's place 0.25 s later
   // lands on the cover, not on the menu below it: the round loads once.
   std::string input = R"({"events": [{"t": 0.3, "type": "click", "path": "Canvas/Play"},
-                                      {"t": 0.55, "type": "press", "x": 270, "y": 540},
-                                      {"t": 0.6, "type": "release", "x": 270, "y": 540}]})";
+                                      {"t": 0.55, "type": "press", "x": 270, "y": 715},
+                                      {"t": 0.6, "type": "release", "x": 270, "y": 715}]})";
   json r = runFrames("cover", "MainMenu", 240, input);
   EXPECT_EQ(r["openScenes"], json::array({"Round"}));
   EXPECT_EQ(r["audio"]["played"]["click"], 1);  // only the first press reached a button
