@@ -1,5 +1,6 @@
 #include "game/Objects/Menus/LevelSelect/LevelSelect.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneLoader.h"
@@ -34,22 +35,23 @@ void LevelSelectTween::slide(int direction, std::function<void()> midway) {
   const float x = panel->anchoredPosition.x;
   const float xo = xOf(fadeOutPositionTransform);
   const float xi = xOf(fadeInPositionTransform);
-  auto seq = tweens().sequence().setId(kTweenId).setTarget(lifetime());
+  TweenEngine& tw = engine().system<TweenEngine>();
+  auto seq = tw.sequence().setId(kTweenId).setTarget(lifetime());
   const float sign = direction > 0 ? -1.0f : 1.0f;
   auto setX = [h](float v) {
     if (RectTransform* r = h.get()) r->anchoredPosition.x = v;
   };
-  seq.append(tweens().to([h] { return h.get() ? h.get()->anchoredPosition.x : 0.0f; }, setX, x + sign * xo, fadeOutTime)
+  seq.append(tw.to([h] { return h.get() ? h.get()->anchoredPosition.x : 0.0f; }, setX, x + sign * xo, fadeOutTime)
                  .setEase(Ease::OutSine));
   seq.appendCallback([midway = std::move(midway), setX, x, xo, sign] {
     if (midway) midway();
     setX(x - sign * xo);
   });
-  seq.append(tweens().to([h] { return h.get() ? h.get()->anchoredPosition.x : 0.0f; }, setX, (xo + xi) * 0.5f, fadeInTime)
+  seq.append(tw.to([h] { return h.get() ? h.get()->anchoredPosition.x : 0.0f; }, setX, (xo + xi) * 0.5f, fadeInTime)
                  .setEase(Ease::OutSine));
 }
 
-void LevelSelectTween::onDestroy() { tweens().killById(kTweenId); }
+void LevelSelectTween::onDestroy() { engine().system<TweenEngine>().killById(kTweenId); }
 
 // ------------------------------------------------------------------ LevelSelectDotsController
 
@@ -118,11 +120,11 @@ void LevelSelectController::UpdateSelectedLevelInformation() {
     for (Entity* child : std::vector<Entity*>(parent->children().begin(), parent->children().end())) child->destroy();
     if (c->creatureIcon.valid()) instantiate(c->creatureIcon, Vec3{}, 0, parent, entity().scene());
   }
-  if (RandomizeTextEffectController* n = creatureName.get()) n->SetText(localization().text(c->creatureName), 0.3f);
+  if (RandomizeTextEffectController* n = creatureName.get()) n->SetText(localization(engine()).text(c->creatureName), 0.3f);
   if (Label* l = requiredMissions.get()) {
     // Missions are counted over every world; the count needed is the page's own.
     const int done = creatures->GetNumberOfCompletedMissions();
-    l->text = localization().format("MAIN_MENU_REQUIRED_MISSIONS", done, c->numberofMissionsToUnlock);
+    l->text = localization(engine()).format("MAIN_MENU_REQUIRED_MISSIONS", done, c->numberofMissionsToUnlock);
   }
   // No world has missions yet: every page shows its description.
   if (Entity* m = missions.get()) m->setActive(false);

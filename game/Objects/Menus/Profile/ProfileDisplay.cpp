@@ -45,9 +45,10 @@ void ExperianceBarFillInFromLevelUp::UpdateExp() {
   if (LocalizedFormattedTextFiller* f = currentLevel.get()) f->FormatText({std::to_string(shownLevel)});
   if (Entity* info = levelUpInfo.get()) info->setActive(false);
 
-  auto seq = tweens().sequence().setTarget(lifetime());
-  auto barTo = [this](float from, float to, float min, float max, Ease ease) {
-    return tweens()
+  TweenEngine& tw = engine().system<TweenEngine>();
+  auto seq = tw.sequence().setTarget(lifetime());
+  auto barTo = [this, &tw](float from, float to, float min, float max, Ease ease) {
+    return tw
         .to([from] { return from; },
             [this, min, max](float v) { showBar(v, min, max); },
             to, levelBarFadeTime)

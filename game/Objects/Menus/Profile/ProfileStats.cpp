@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneLoader.h"
@@ -66,8 +67,8 @@ bool PlayerStatsLevelUp::LevelUp(ePlayerStats stat, std::function<void(bool)> an
     if (copy) copy->destroy();
     return false;
   }
-  const std::string what = "+1 " + localization().text(statNameKey(stat));
-  p->SetText(localization().format("SHOP_STAT_ARE_YOU_SURE", what));
+  const std::string what = "+1 " + localization(engine()).text(statNameKey(stat));
+  p->SetText(localization(engine()).format("SHOP_STAT_ARE_YOU_SURE", what));
   popUp_.reset(p);
   startRoutine(LevelUpWithConfirmation(stat, std::move(answered)));
   return true;
