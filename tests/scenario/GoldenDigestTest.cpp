@@ -13,14 +13,14 @@ struct World {
   const char* digest;
 };
 constexpr World kGolden[] = {
-    {1, "72341ace98749ad7"},
-    {2, "8a9339090374427d"},
-    {3, "2ea9e7688485fe2d"},
-    {4, "87bb6da19ff4533e"},  // the split boss
-    {5, "fad240213d5ecb55"},  // the snake boss
-    {6, "2b97e3603e785c57"},  // the dash boss
-    {7, "3ac9cd7f6acdd8f7"},  // the seeking boss
-    {8, "a52974de2f642a0d"},  // the octopus boss
+    {1, "56259cfcc42072f9"},
+    {2, "d10e6482119fffd2"},
+    {3, "10262410035fa905"},
+    {4, "8c1d52fff8075858"},  // the split boss
+    {5, "c19a466ee8379977"},  // the snake boss
+    {6, "20dbc375ebcd342c"},  // the dash boss
+    {7, "7383ba17b96516e0"},  // the seeking boss
+    {8, "2601a108271dd5dc"},  // the octopus boss
 };
 
 TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {

@@ -163,13 +163,13 @@ TEST_F(MenuScene, PlayStartsTheSelectedUnlockedWorld) {
   seconds(3);
   EXPECT_NE(engine.scene("Round"), nullptr);
   EXPECT_EQ(selectedId()->LatestValue(), 2);
-  EXPECT_EQ(CreatureSelectorHandler::instance->GetSelectedCreature()->ID, 2);
+  EXPECT_EQ(CreatureSelectorHandler::instance()->GetSelectedCreature()->ID, 2);
 }
 
 TEST_F(MenuScene, GetLastUnlockedLevel) {
   OpenMenu();
   auto* holder = get<CreatureHolder>("WorldHolder");
-  CreatureSelectorHandler* sel = CreatureSelectorHandler::instance;
+  CreatureSelectorHandler* sel = CreatureSelectorHandler::instance();
   ASSERT_NE(sel, nullptr);
   struct Case {
     int u1, u2, u3, wantId;
@@ -208,7 +208,7 @@ TEST_F(MenuScene, WorldsUnlockByMissionsOrTheDebugFlag) {
 
 TEST_F(MenuScene, AnUnknownWorldIdIsRefusedAndAStoredOneFallsBack) {
   OpenMenu();
-  CreatureSelectorHandler* sel = CreatureSelectorHandler::instance;
+  CreatureSelectorHandler* sel = CreatureSelectorHandler::instance();
   sel->SetSelectedCreature(99);
   EXPECT_EQ(selectedId()->LatestValue(), 1);
   selectedId()->SetValue(99);  // an old save

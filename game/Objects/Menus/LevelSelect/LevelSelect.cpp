@@ -92,7 +92,7 @@ void LevelSelectController::onCreate() {
   }
   if (numberOfMissionsCompleted) numberOfMissionsCompleted->SetValue(creatures->GetNumberOfCompletedMissions());
   creatures->UpdateUnlockState();
-  CreatureSelectorHandler* sel = CreatureSelectorHandler::instance;
+  CreatureSelectorHandler* sel = CreatureSelectorHandler::instance();
   const int selected = sel ? sel->GetSelectedCreatureIndex() : 0;
   currentLevelIndex = selected < 0 ? 0 : selected;
   UpdateSelectedLevelInformation();
@@ -111,7 +111,7 @@ void LevelSelectController::UpdateSelectedLevelInformation() {
   CreatureInformation* c = creatures->creatures[currentLevelIndex];
   if (!c) return;
   creatureSub_ = c->OnCreatureUpdate.add([this] { UpdateSelectedLevelInformation(); }, this, 0, lifetime());
-  if (CreatureSelectorHandler* sel = CreatureSelectorHandler::instance) sel->SetSelectedCreature(c->ID);
+  if (CreatureSelectorHandler* sel = CreatureSelectorHandler::instance()) sel->SetSelectedCreature(c->ID);
   const bool locked = !c->IsUnlocked();
   if (Entity* e = isLockedObject.get()) e->setActive(locked);
   if (Button* b = playButton.get()) b->SetInteractable(!locked);
@@ -154,7 +154,7 @@ void LevelSelectController::step(int delta) {
 
 void LevelSelectController::LoadLastUnlockedLevel() {
   if (isMoving || !creatures) return;
-  CreatureSelectorHandler* sel = CreatureSelectorHandler::instance;
+  CreatureSelectorHandler* sel = CreatureSelectorHandler::instance();
   CreatureInformation* last = sel ? sel->GetLastUnlockedLevel() : nullptr;
   if (!last) return;
   int index = sel->GetIndexForID(last->ID);

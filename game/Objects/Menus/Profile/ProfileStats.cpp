@@ -193,7 +193,7 @@ void ReinitiateStats::ReinitStats() {
 // ------------------------------------------------------------------ AddPlayerExperience, FirstLoadAddDNA
 
 int AddPlayerExperience::awardFor(float score) {
-  CreatureSelectorHandler* sel = CreatureSelectorHandler::instance;
+  CreatureSelectorHandler* sel = CreatureSelectorHandler::instance();
   CreatureInformation* c = sel ? sel->GetSelectedCreature() : nullptr;
   if (c && c->fixedAmountOfExp) return c->expGain;
   return c ? c->ExpGained(score) : static_cast<int>(std::floor(score));
