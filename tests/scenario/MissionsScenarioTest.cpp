@@ -1,0 +1,107 @@
+// Missions on the real round scene: kills counted once over a lost and a won round (an enemy that
+// destroys itself is nobody's kill), a goal met in a lost round not carried to the next, and three
+// completed missions unlocking the second world.
+#include <any>
+
+#include "game/HelperScripts/EventSystem/EventObjectScriptable.h"
+#include "game/HelperScripts/EventSystem/Events.h"
+#include "game/Objects/Missions/MissionSO.h"
+#include "game/Objects/RoundFlow/GameManager.h"
+#include "tests/scenario/RoundSceneFixture.h"
+
+namespace dl::test {
+namespace {
+
+class Missions : public RoundScene {
+ protected:
+  void play(int world) {
+    prefs.setInt("selectedCreatureID", world);
+    Open();
+  }
+  GameManager* manager() { return find("Round")->getComponent<GameManager>(); }
+  void kill(int n) {
+    for (int i = 0; i < n; ++i)
+      get<EventObjectScriptable>("OnEnemyKilled")->Call(std::any(TwoObject{Handle<Entity>(player), Handle<Entity>(player)}));
+  }
+  void selfDestruct(int n) {
+    for (int i = 0; i < n; ++i) get<EventObjectScriptable>("OnEnemyKilled")->Call(std::any{});
+  }
+  void lose() {
+    manager()->OnGameOver();
+    frames(2);
+  }
+  void win() {
+    manager()->ForceVictory();
+    frames(2);
+  }
+  int stored(const char* key) { return prefs.getInt(key, 0); }  // never written: the default
+};
+
+TEST_F(Missions, ALostRoundThenAWonRoundCountEachKillOnce) {
+  play(2);
+  kill(5);
+  selfDestruct(4);
+  lose();
+  EXPECT_EQ(stored("world2.missionKills.kills"), 0) << "a lost round stores no kills";
+
+  play(2);
+  kill(3);
+  selfDestruct(2);
+  win();
+  EXPECT_EQ(stored("world2.missionKills.kills"), 3) << "only the won round's own kills, without self-destructions";
+  win();  // the end fires again: nothing is counted twice
+  EXPECT_EQ(stored("world2.missionKills.kills"), 3);
+
+  play(2);
+  kill(4);
+  win();
+  EXPECT_EQ(stored("world2.missionKills.kills"), 7) << "kills add up over won rounds";
+  EXPECT_EQ(stored("world2.missionKills.completed"), 0);
+}
+
+TEST_F(Missions, AGoalMetInALostRoundIsNotRecordedAtTheNextWin) {
+  play(1);
+  get<FloatVariable>("CurrentScore")->SetValue(1000);
+  auto* scoreMission = get<MissionGetPointsSO>("World1MissionScore");
+  EXPECT_TRUE(scoreMission->missionSuccessful);
+  lose();
+  EXPECT_FALSE(scoreMission->missionSuccessful);
+  EXPECT_FALSE(scoreMission->missionIsActive) << "stopped at the lost round's end";
+
+  play(1);
+  win();
+  EXPECT_EQ(stored("world1.missionScore.completed"), 0);
+  EXPECT_EQ(stored("world2.isUnlocked"), 0);
+}
+
+TEST_F(Missions, ThreeCompletedMissionsUnlockTheSecondWorld) {
+  EXPECT_EQ(stored("world2.isUnlocked"), 0);
+  play(1);
+  kill(25);
+  get<FloatVariable>("CurrentCombo")->SetValue(3);
+  get<FloatVariable>("CurrentScore")->SetValue(300);
+  win();
+  for (const char* key : {"world1.missionKills.completed", "world1.missionScore.completed", "world1.missionCombo.completed"})
+    EXPECT_EQ(stored(key), 1) << key;
+  EXPECT_EQ(stored("world2.missionsCompleted"), 3);
+  EXPECT_EQ(stored("world2.isUnlocked"), 1);
+  EXPECT_EQ(stored("world3.isUnlocked"), 1) << "the third world asks for three as well";
+
+  // Completed missions no longer listen, and a later win keeps their stored progress.
+  play(1);
+  EXPECT_FALSE(get<MissionGetKillsSO>("World1MissionKills")->missionIsActive);
+  kill(2);
+  win();
+  EXPECT_EQ(stored("world1.missionKills.kills"), 25);
+  EXPECT_EQ(stored("world1.missionKills.completed"), 1);
+}
+
+TEST_F(Missions, ThePlayerMissionTextsAndProgress) {
+  auto* kills = get<MissionGetKillsSO>("World1MissionKills");
+  EXPECT_EQ(kills->GetDisplayText(), "Kill 25 enemies");
+  EXPECT_EQ(kills->GetProgressString(), "0 / 25");
+  EXPECT_EQ(get<MissionGetPointsSO>("World1MissionScore")->GetDisplayText(), "Score 300 points in a round");
+}
+
+}  // namespace
+}  // namespace dl::test
