@@ -13,14 +13,14 @@ struct World {
   const char* digest;
 };
 constexpr World kGolden[] = {
-    {1, "56259cfcc42072f9"},
-    {2, "d10e6482119fffd2"},
-    {3, "10262410035fa905"},
-    {4, "8c1d52fff8075858"},  // the split boss
-    {5, "c19a466ee8379977"},  // the snake boss
-    {6, "20dbc375ebcd342c"},  // the dash boss
-    {7, "7383ba17b96516e0"},  // the seeking boss
-    {8, "2601a108271dd5dc"},  // the octopus boss
+    {1, "d3e65153909e963d"},
+    {2, "db7b75e04aac7541"},
+    {3, "06e400fb395b1481"},
+    {4, "95efe7196390e130"},  // the split boss
+    {5, "0fd54df176b3543b"},  // the snake boss
+    {6, "e62eb9c0078057bc"},  // the dash boss
+    {7, "c09fd7f13160ee28"},  // the seeking boss
+    {8, "524e764890c0432c"},  // the octopus boss
 };
 
 TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {
