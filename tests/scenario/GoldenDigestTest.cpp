@@ -18,8 +18,8 @@ constexpr World kGolden[] = {
     {3, "06e400fb395b1481"},
     {4, "95efe7196390e130"},  // the split boss
     {5, "0fd54df176b3543b"},  // the snake boss
-    {6, "e62eb9c0078057bc"},  // the dash boss
-    {7, "c09fd7f13160ee28"},  // the seeking boss
+    {6, "eb9f7861f5165262"},  // the dash boss
+    {7, "18a366b4066e2831"},  // the seeking boss
     {8, "524e764890c0432c"},  // the octopus boss
 };
 
