@@ -44,6 +44,7 @@ void OctopusBossArmController::update() {
 void OctopusBossArmController::DeactivateShield() {
   isArmAttackable = true;
   if (Entity* s = shield.get()) s->setActive(false);
+  if (Entity* m = openMark.get()) m->setActive(true);
   entity().setTag(openTag);
 }
 
@@ -179,6 +180,7 @@ DL_REGISTER_TYPE(OctopusBossArmController, Component) {
   t.field("movementSpeed", &OctopusBossArmController::movementSpeed);
   t.field("maxMovement", &OctopusBossArmController::maxMovement);
   t.field("shield", &OctopusBossArmController::shield);
+  t.field("openMark", &OctopusBossArmController::openMark);
   t.field("isArmAttackable", &OctopusBossArmController::isArmAttackable);
   t.field("ratioPlanningAmount", &OctopusBossArmController::ratioPlanningAmount);
   t.field("openTag", &OctopusBossArmController::openTag);

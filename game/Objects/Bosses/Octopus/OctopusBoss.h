@@ -36,6 +36,7 @@ class OctopusBossArmController : public Component {
   float movementSpeed = 1;
   float maxMovement = 1;
   Handle<Entity> shield;
+  Handle<Entity> openMark;  // shown while the segment is open (its look)
   bool isArmAttackable = false;
   FloatVariable* ratioPlanningAmount = nullptr;
   std::string openTag = "Enemy";  // the tag an opened segment takes (closed ones are not struck)
