@@ -28,8 +28,12 @@ class ArenaRound : public RoundScene {
   std::vector<Entity*> enemies() {
     std::vector<Entity*> out;
     for (Entity* e : engine.findAllWithTag("Enemy"))
-      if (!e->isDestroyed() && e->activeInHierarchy()) out.push_back(e);
+      if (!e->isDestroyed() && e->activeInHierarchy() && !placedByPickUps(e)) out.push_back(e);
     return out;
+  }
+  // The coin carrier and the pick-ups are struck like enemies but are not the flow's.
+  static bool placedByPickUps(const Entity* e) {
+    return e->parent() && e->parent()->name() == "PickUps";
   }
   // Places an extra enemy in the round, beside the flow's own (it appears before it can be struck).
   Entity* placeEnemy(const char* kind, Vec3 at) {
