@@ -1,4 +1,4 @@
-#include "game/Objects/PowerUps/PickUpSpawnerRemoteConfig.h"
+#include "game/Objects/Configuration/Readers/PickUpSpawnerRemoteConfig.h"
 
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
