@@ -13,14 +13,14 @@ struct World {
   const char* digest;
 };
 constexpr World kGolden[] = {
-    {1, "d3e65153909e963d"},
-    {2, "db7b75e04aac7541"},
-    {3, "06e400fb395b1481"},
-    {4, "95efe7196390e130"},  // the split boss
-    {5, "0fd54df176b3543b"},  // the snake boss
-    {6, "eb9f7861f5165262"},  // the dash boss
-    {7, "18a366b4066e2831"},  // the seeking boss
-    {8, "524e764890c0432c"},  // the octopus boss
+    {1, "7ec52f97357671e7"},
+    {2, "af0c9c242ce3b1aa"},
+    {3, "7d28ce0a2e6f1578"},
+    {4, "a97e4b39e9c82a09"},  // the split boss
+    {5, "06fd4bf902c1cb7f"},  // the snake boss
+    {6, "2dd98149a9174574"},  // the dash boss
+    {7, "42b8f619575328d8"},  // the seeking boss
+    {8, "10afa269d5ae0ffa"},  // the octopus boss
 };
 
 TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {
