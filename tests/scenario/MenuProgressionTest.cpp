@@ -16,7 +16,11 @@
 #include "game/Objects/Progression/Currency/CoinManager.h"
 #include "game/Objects/Progression/PlayerInformationScriptable.h"
 #include "game/Objects/Menus/Profile/ProfileDisplay.h"
+#include "engine/render/ShapeRenderer.h"
+#include "game/Objects/Configuration/Readers/SkinRemoteConfig.h"
 #include "game/Objects/Menus/Profile/ProfileStats.h"
+#include "game/Objects/Menus/Skins/SkinScreens.h"
+#include "game/Objects/Progression/Skins/SkinHolder.h"
 #include "tests/scenario/RoundSceneFixture.h"
 
 namespace dl::test {
@@ -32,6 +36,8 @@ class MenuScene : public RoundScene {
     selectedId()->SetValue(1);
     unlockAll()->SetValue(false);
     for (int i = 1; i <= 3; ++i) missions(i)->SetValue(0);
+    pref("ChosenSkin")->SetValue(0);
+    for (auto* skin : get<SkinHolder>("SkinHolder")->skins) skin->SetUnlocked(skin->id == 0 ? 1 : 0);
   }
   void OpenMenu() {
     ASSERT_TRUE(engine.loadSceneNow("MainMenu", LoadMode::Single));
@@ -359,6 +365,85 @@ TEST_F(MenuScene, TheMenuShowsTheLastAwardsRankUps) {
   EXPECT_EQ(bar->shownLevel, 2);
   EXPECT_TRUE(bar->levelUpInfo.get()->activeSelf());
   EXPECT_NEAR(bar->fillImage.get()->fillAmount, 200.0f / 2000.0f, 1e-3f);
+}
+
+// ------------------------------------------------------------------ skins
+
+TEST_F(MenuScene, ASkinBoughtWithExactlyItsPriceIsWornInTheNextRound) {
+  auto* bits = get<CoinManager>("BitsWallet");
+  auto* holder = get<SkinHolder>("SkinHolder");
+  ASSERT_GE(holder->Length(), 4);
+  OpenMenu();
+  click("Canvas/SkinsButton");
+  auto* select = engine.findComponent<SkinSelectController>();
+  auto* buy = engine.findComponent<BuySkinButton>();
+  ASSERT_TRUE(select && buy);
+  select->Next();
+  SkinInformationHolder* skin = select->GetSelectedSkinInformation();
+  ASSERT_FALSE(skin->IsUnlocked());
+  ASSERT_GT(skin->price, 0);
+  bits->collectedCoins->SetValue(skin->price);
+  buy->Buy();
+  frames(1);
+  answer(true);
+  EXPECT_EQ(bits->CollectedCoins(), 0);
+  EXPECT_TRUE(skin->IsUnlocked());
+  EXPECT_EQ(pref("ChosenSkin")->LatestValue(), skin->id);
+  // The round's creature takes the skin's look.
+  Open();
+  Entity* body = find("Player/Body");
+  ASSERT_NE(body, nullptr);
+  Entity* look = instantiate(skin->renderer, Vec3{}, 0);
+  ASSERT_NE(look, nullptr);
+  const Color want = look->findChild("Body")->getComponent<ShapeRenderer>()->outlineColor;
+  look->destroy();
+  const Color got = body->getComponent<ShapeRenderer>()->outlineColor;
+  EXPECT_FLOAT_EQ(got.r, want.r);
+  EXPECT_FLOAT_EQ(got.g, want.g);
+}
+
+TEST_F(MenuScene, ASecondSkinDialogCannotSpendAndTheBalanceIsCheckedAgainAtYes) {
+  auto* bits = get<CoinManager>("BitsWallet");
+  OpenMenu();
+  click("Canvas/SkinsButton");
+  auto* select = engine.findComponent<SkinSelectController>();
+  auto* buy = engine.findComponent<BuySkinButton>();
+  select->Next();
+  SkinInformationHolder* skin = select->GetSelectedSkinInformation();
+  bits->collectedCoins->SetValue(skin->price);
+  buy->Buy();
+  buy->Buy();  // one question at a time
+  frames(1);
+  EXPECT_EQ(engine.findComponents<AcceptPopUpController>().size(), 1u);
+  bits->collectedCoins->SetValue(skin->price - 1);  // spent elsewhere while the question was open
+  answer(true);
+  EXPECT_EQ(bits->CollectedCoins(), skin->price - 1);
+  EXPECT_FALSE(skin->IsUnlocked());
+  EXPECT_EQ(pref("ChosenSkin")->LatestValue(), 0);
+}
+
+TEST_F(MenuScene, SkinPagingWrapsAndSettingsOfAnUnknownIdChangeTheFirstSkin) {
+  auto* holder = get<SkinHolder>("SkinHolder");
+  OpenMenu();
+  click("Canvas/SkinsButton");
+  auto* select = engine.findComponent<SkinSelectController>();
+  ASSERT_EQ(select->currentSkinID, holder->Item(0)->id);
+  select->Prev();
+  EXPECT_EQ(select->currentSkinID, holder->Item(holder->Length() - 1)->id);
+  select->Next();
+  EXPECT_EQ(select->currentSkinID, holder->Item(0)->id);
+  select->Next();
+  EXPECT_EQ(select->currentSkinID, holder->Item(1)->id);
+
+  SkinInformationHolder* first = holder->Item(0);
+  const int price = first->price;
+  const std::string name = first->skinName;
+  VMRemoteConfig::SkinSettings settings;
+  settings.info.push_back({99, "RENAMED", 42});
+  SkinRemoteConfig::Apply(*holder, settings);
+  EXPECT_EQ(first->price, 42);
+  EXPECT_EQ(first->skinName, "RENAMED");
+  first->FillFromRemoteConfig(price, name);
 }
 
 }  // namespace
