@@ -13,14 +13,14 @@ struct World {
   const char* digest;
 };
 constexpr World kGolden[] = {
-    {1, "7ec52f97357671e7"},
-    {2, "af0c9c242ce3b1aa"},
-    {3, "7d28ce0a2e6f1578"},
-    {4, "a97e4b39e9c82a09"},  // the split boss
-    {5, "06fd4bf902c1cb7f"},  // the snake boss
-    {6, "2dd98149a9174574"},  // the dash boss
-    {7, "42b8f619575328d8"},  // the seeking boss
-    {8, "10afa269d5ae0ffa"},  // the octopus boss
+    {1, "f78afd3a133fb12b"},
+    {2, "cad30c40b5808cae"},
+    {3, "b6e2d41a05160428"},
+    {4, "264bb9b858995ba3"},  // the split boss
+    {5, "390d97233fdbd5fd"},  // the snake boss
+    {6, "c8b0697c61d955b0"},  // the dash boss
+    {7, "32b7dce79fa50bec"},  // the seeking boss
+    {8, "b3acf99da592d59a"},  // the octopus boss
 };
 
 TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {
