@@ -7,6 +7,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/platform/Services.h"
 #include "game/HelperScripts/EventSystem/Events.h"
+#include "game/Objects/Missions/Rewards/LevelRewardController.h"
 #include "game/Objects/Progression/Creatures/CreatureInformation.h"
 
 namespace dl {
@@ -51,6 +52,18 @@ void MissionSO::record() {
     missionCompleted->SetValue(true);
     log::info("Mission {} completed", name());
   }
+}
+
+bool MissionSO::ClaimReward(LevelRewardController* queue) {
+  if (!IsCompleted() || IsClaimed() || !rewardClaimed) return false;
+  if (!queue) {
+    log::warn("Mission {}: no reward queue; the reward stays to be claimed", name());
+    return false;
+  }
+  // Queued (and saved) before the claim is stored: a quit in between cannot lose the reward.
+  queue->AddRewards({DailyReward{eReward::BITS, rewardAmount}});
+  rewardClaimed->SetValue(true);
+  return true;
 }
 
 std::string MissionSO::GetDisplayText() const { return localization(Engine::current()).text(localizedTag); }

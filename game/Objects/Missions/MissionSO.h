@@ -13,6 +13,8 @@
 
 namespace dl {
 
+class LevelRewardController;
+
 class MissionSO : public Asset {
  public:
   bool missionIsActive = false;                      // listening in the current round
@@ -31,6 +33,9 @@ class MissionSO : public Asset {
   void Stop();
   virtual std::string GetDisplayText() const;
   virtual std::string GetProgressString() const { return {}; }
+
+  // Hands the reward (one bundle of Bits) to the queue, once: a completed mission not yet claimed.
+  bool ClaimReward(LevelRewardController* queue);
 
   bool IsCompleted() const { return missionCompleted && missionCompleted->LatestValue(); }
   bool IsClaimed() const { return rewardClaimed && rewardClaimed->LatestValue(); }

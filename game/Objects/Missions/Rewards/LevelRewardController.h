@@ -1,0 +1,54 @@
+#pragma once
+// The reward queue: missions, daily rewards and results hand it bundles; the reward pop-ups show one
+// bundle at a time and collecting grants it. Pending bundles are saved with every change, so a bundle
+// whose source already saved "claimed" survives a quit before it is collected.
+#include <string>
+#include <vector>
+
+#include "engine/core/Callbacks.h"
+#include "engine/data/Asset.h"
+
+namespace dl {
+
+class CoinManager;
+class PlayerInformationScriptable;
+
+enum class eReward { BITS = 0, EXP = 1, SKIN = 2, MODULE = 3, NONE = 4 };
+
+struct DailyReward {
+  eReward rewardType = eReward::NONE;
+  int amount = 0;
+};
+
+struct RewardBundle {
+  int id = 0;  // unique in this save: a pop-up collects the bundle it showed, never the next one
+  std::vector<DailyReward> rewards;
+};
+
+// One per game: a data asset, so it lives for the whole run and every scene reaches the same queue.
+class LevelRewardController : public Asset {
+ public:
+  CallbackList<> OnRewardAdded;
+  CoinManager* coinManager = nullptr;
+  PlayerInformationScriptable* playerInfo = nullptr;
+  std::string saveKey = "levelRewards.pending";
+
+  bool HasRewards();
+  const RewardBundle* GetNextReward();
+  void AddRewards(const std::vector<DailyReward>& reward);
+  // Grants and removes the head bundle.
+  void ClaimReward();
+  // Grants and removes the head bundle only when it is `bundleId`; false otherwise.
+  bool ClaimBundle(int bundleId);
+  size_t Count();
+
+ private:
+  void load();
+  void save();
+  void grant(const RewardBundle& b);
+  bool loaded_ = false;
+  int nextId_ = 1;
+  std::vector<RewardBundle> rewards_;
+};
+
+}  // namespace dl

@@ -1,0 +1,103 @@
+// The reward queue and its pop-ups on the real main menu: two queued bundles shown one at a time, a
+// collect that grants once and never the next bundle unseen, a quit with a pop-up open keeping the
+// reward, and a mission's reward claimed once through the queue.
+#include "engine/core/Scene.h"
+#include "game/Objects/Missions/MissionSO.h"
+#include "game/Objects/Missions/Rewards/LevelRewardController.h"
+#include "game/Objects/Missions/Rewards/RewardPopUps.h"
+#include "game/Objects/Progression/Currency/CoinManager.h"
+#include "tests/scenario/RoundSceneFixture.h"
+
+namespace dl::test {
+namespace {
+
+class Rewards : public RoundScene {
+ protected:
+  LevelRewardController* queue() { return get<LevelRewardController>("RewardQueue"); }
+  int bits() { return get<CoinManager>("BitsWallet")->CollectedCoins(); }
+  RewardShowerController* shower() {
+    Scene* s = engine.scene("MainMenu");
+    if (!s) return nullptr;
+    for (Entity* root : s->roots())
+      if (root->name() == "Canvas")
+        if (Entity* e = root->findChild("RewardShower")) return e->getComponent<RewardShowerController>();
+    return nullptr;
+  }
+  RewardPopUpController* popUp() { return shower() ? shower()->current() : nullptr; }
+  void openMenu() {
+    ASSERT_TRUE(engine.loadSceneNow("MainMenu", LoadMode::Single));
+    frames(3);
+    ASSERT_NE(shower(), nullptr);
+  }
+};
+
+TEST_F(Rewards, TwoQueuedBundlesAreShownOneAtATimeAndEachCollectGrantsOnce) {
+  openMenu();
+  const int before = bits();
+  queue()->AddRewards({{eReward::BITS, 50}});
+  queue()->AddRewards({{eReward::BITS, 75}});
+  frames(2);
+  RewardPopUpController* first = popUp();
+  ASSERT_NE(first, nullptr);
+  first->ClaimReward();  // not revealed yet: nothing
+  EXPECT_EQ(bits(), before);
+  EXPECT_EQ(queue()->Count(), 2u);
+  first->RevealReward();
+  first->ClaimReward();
+  first->ClaimReward();  // a second press
+  EXPECT_EQ(bits(), before + 50);
+  EXPECT_EQ(queue()->Count(), 1u) << "the second bundle is not granted unseen";
+  EXPECT_EQ(popUp(), first) << "one pop-up at a time";
+  seconds(1);
+  RewardPopUpController* second = popUp();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  second->RevealReward();
+  second->ClaimReward();
+  EXPECT_EQ(bits(), before + 125);
+  seconds(1);
+  EXPECT_EQ(popUp(), nullptr);
+  EXPECT_FALSE(queue()->HasRewards());
+}
+
+TEST_F(Rewards, AQuitWithAPopUpOpenKeepsTheReward) {
+  openMenu();
+  queue()->AddRewards({{eReward::BITS, 40}, {eReward::EXP, 10}});
+  frames(2);
+  ASSERT_NE(popUp(), nullptr);
+  popUp()->RevealReward();  // shown, not collected: then the game is quit
+
+  Engine next;  // the next start of the game on the same saved data
+  setPrefs(next, &prefs);
+  next.system<AssetDatabase>().loadFolder(content() / "assets", content());
+  auto* again = next.system<AssetDatabase>().get<LevelRewardController>("RewardQueue");
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(again->HasRewards());
+  const RewardBundle* b = again->GetNextReward();
+  ASSERT_EQ(b->rewards.size(), 2u);
+  EXPECT_EQ(b->rewards[0].rewardType, eReward::BITS);
+  EXPECT_EQ(b->rewards[0].amount, 40);
+  EXPECT_EQ(b->rewards[1].rewardType, eReward::EXP);
+  setPrefs(next, nullptr);
+  engine.makeCurrent();
+}
+
+TEST_F(Rewards, AMissionRewardIsClaimedOnceThroughTheQueue) {
+  auto* m = get<MissionSO>("World1MissionKills");
+  EXPECT_FALSE(m->ClaimReward(queue())) << "not completed yet";
+  m->missionCompleted->SetValue(true);
+  EXPECT_TRUE(m->ClaimReward(queue()));
+  EXPECT_FALSE(m->ClaimReward(queue()));
+  ASSERT_EQ(queue()->Count(), 1u);
+  EXPECT_EQ(queue()->GetNextReward()->rewards[0].amount, m->rewardAmount);
+}
+
+TEST_F(Rewards, ADamagedSavedQueueStartsEmpty) {
+  prefs.setString("levelRewards.pending", "{not json");
+  EXPECT_FALSE(queue()->HasRewards());
+  queue()->AddRewards({{eReward::BITS, 5}});
+  EXPECT_EQ(queue()->Count(), 1u);
+}
+
+}  // namespace
+}  // namespace dl::test
