@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <system_error>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,18 @@
 #include "engine/render/WorldRenderer.h"
 
 namespace dl {
+
+namespace {
+
+// A GPU the GL driver can use: a DRM render node, or NVIDIA's own device.
+bool hasGpu() {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return std::filesystem::exists("/dev/nvidia0", ec);
+}
+
+}  // namespace
 
 RenderModule::RenderModule() = default;
 
@@ -68,14 +81,35 @@ bool RenderModule::openWindow(const RenderSettings& s) {
     log::error("Could not open the window ({}); running headless", SDL_GetError());
     return false;
   }
-  Uint32 rflags = SDL_RENDERER_ACCELERATED | (s.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+  // Without a GPU, GL is Mesa's software rasteriser: loading it and compiling its shaders costs a
+  // quarter of a second before the first frame, and it draws no faster than SDL's own software
+  // renderer, which starts at once. SDL_RENDER_DRIVER in the environment still picks any driver.
+  const bool software = !hasGpu() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (software) {
+    // The window surface straight to X, not through a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) {
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (s.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+  }
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     log::error("Could not make a renderer for the window ({}); running headless", SDL_GetError());
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     return false;
+  }
+  SDL_RendererInfo info{};
+  // The software renderer claims vsync but its window surface is copied to the screen at once.
+  paceFrames_ = s.vsync && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                (!(info.flags & SDL_RENDERER_PRESENTVSYNC) || (info.flags & SDL_RENDERER_SOFTWARE));
+  if (paceFrames_) {
+    SDL_DisplayMode mode{};
+    const int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    framePeriod_ = SDL_GetPerformanceFrequency() / Uint64(hz);
+    log::info("Renderer '{}' does not wait for the display: frames paced to {} Hz", info.name ? info.name : "?", hz);
   }
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
@@ -144,12 +178,26 @@ void RenderModule::attach(Engine& engine) {
   engine.addStage(Stage::Render, "render", [this](Engine&) { renderFrame(); });
 }
 
+void RenderModule::paceFrame() {
+  // Presents without vsync would spin a core: wait out the display's frame, as vsync would.
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const Uint64 due = lastPresent_ + framePeriod_;
+  if (lastPresent_ != 0 && now < due) {
+    const Uint32 ms = Uint32((due - now) * 1000 / SDL_GetPerformanceFrequency());
+    if (ms > 0) SDL_Delay(ms);
+  }
+  const Uint64 after = SDL_GetPerformanceCounter();
+  // Late frames start a new schedule rather than racing to catch up.
+  lastPresent_ = (lastPresent_ != 0 && after < due + framePeriod_) ? due : after;
+}
+
 void RenderModule::renderFrame() {
   const bool shot = !pendingShot_.empty();
   if (!headless_ && renderer_) {
     drawFrame(renderer_);
     if (shot) writeTarget(renderer_, nullptr, pendingShot_);
     SDL_RenderPresent(renderer_);
+    if (paceFrames_) paceFrame();
   } else if (drawHeadless_ || shot) {
     if (ensureOffscreen()) {
       drawFrame(offRenderer_);

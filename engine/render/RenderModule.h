@@ -101,6 +101,7 @@ class RenderModule : public EngineModule {
   bool ensureOffscreen();
   void dropOffscreen();
   void drawFrame(SDL_Renderer* r);
+  void paceFrame();
   bool writeTarget(SDL_Renderer* r, SDL_Surface* surface, const std::string& path);
 
   RenderSettings settings_;
@@ -118,6 +119,8 @@ class RenderModule : public EngineModule {
   DebugOverlay overlay_;
   std::string pendingShot_;
   int64_t framesDrawn_ = 0;
+  bool paceFrames_ = false;  // vsync asked for, the renderer has none
+  uint64_t framePeriod_ = 0, lastPresent_ = 0;  // performance-counter ticks
 };
 
 }  // namespace dl

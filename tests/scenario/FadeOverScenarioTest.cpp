@@ -54,8 +54,9 @@ TEST(FadeOver, APlayTapWhileTheCoverLeavesTheMenuLoadsTheRound) {
     else lo = mid + 1;
   }
   const long gone = lo;
-  // Four frames earlier the menu is open and the cover, nearly past, still holds its scene open.
-  const long tapFrame = gone - 6;
+  // Two frames earlier the menu is open and the cover, past the button (the start-up's cover is a
+  // quick one), still holds its scene open.
+  const long tapFrame = gone - 2;
   json before = runFrames("before", "Startup", tapFrame);
   ASSERT_TRUE(has(before["openScenes"], "MainMenu")) << before["openScenes"];
   ASSERT_TRUE(has(before["openScenes"], "FadeOver")) << before["openScenes"];
@@ -88,6 +89,32 @@ TEST(FadeOver, ARetryKeepsTheRoundUnderTheEndScreenUntilTheCoverHidesIt) {
   EXPECT_EQ(later["openScenes"], json::array({"Round"}));  // a fresh round, the end screen gone
   EXPECT_EQ(later["audio"]["played"]["music_round"], 2);
   EXPECT_EQ(later["log"]["errors"], 0) << later["log"].dump(2);
+}
+
+// The first frame in [lo, hi] at which `reached` holds (it holds from then on).
+template <typename F> long firstFrame(long lo, long hi, F reached) {
+  while (lo < hi) {
+    long mid = (lo + hi) / 2;
+    if (reached(mid)) hi = mid;
+    else lo = mid + 1;
+  }
+  return lo;
+}
+
+TEST(FadeOver, TheStartUpsQuickCoverIsForItsOwnSwitchOnly) {
+  // Frames the fade-over scene stays open: the splash's switch into the menu asks for a quick cover,
+  // the menu's Play that follows gets the cover's own time and its settling pause again.
+  auto open = [](const json& r, const char* scene) { return has(r["openScenes"], "FadeOver") || has(r["openScenes"], scene); };
+  const long covered = firstFrame(1, 600, [&](long n) { return open(runFrames("q1", "Startup", n), "MainMenu"); });
+  const long menu = firstFrame(covered, 600, [&](long n) { return runFrames("q2", "Startup", n)["openScenes"] == json::array({"MainMenu"}); });
+  const long tap = menu + 5;
+  const std::string input = tapPlay(double(tap) / 60.0);
+  const long roundCovered = firstFrame(tap, 900, [&](long n) { return open(runFrames("q3", "Startup", n, input), "Round"); });
+  const long round = firstFrame(roundCovered, 900, [&](long n) { return runFrames("q4", "Startup", n, input)["openScenes"] == json::array({"Round"}); });
+  // 0.16 s of cover against 0.7 s plus 0.3 s of pause, at 60 frames a second.
+  EXPECT_LT(menu - covered, 20) << covered << ".." << menu;
+  EXPECT_GT(round - roundCovered, 55) << roundCovered << ".." << round;
+  EXPECT_GT(round - roundCovered, 2 * (menu - covered));
 }
 
 }  // namespace

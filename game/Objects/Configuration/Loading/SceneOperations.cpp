@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
@@ -35,7 +36,7 @@ void LoadScene::LoadSceneWithFadeCallback(StringVariable* name) {
     return;
   }
   if (!engine().sceneByName(loadSceneEffectName->value).valid()) {
-    engine().loadSceneAsync(loadSceneEffectName->value, LoadMode::Additive);
+    startFade();
     return;
   }
   // The open fade brought this scene in and is sliding away: a press now is kept and starts the next
@@ -51,8 +52,15 @@ void LoadScene::LoadSceneWithFadeCallback(StringVariable* name) {
 Routine LoadScene::fadeWhenFree() {
   while (loadSceneEffectName && engine().sceneByName(loadSceneEffectName->value).valid()) co_await NextFrame{};
   pending_ = false;
-  if (loadSceneEffectName) engine().loadSceneAsync(loadSceneEffectName->value, LoadMode::Additive);
+  if (loadSceneEffectName) startFade();
 }
+
+void LoadScene::startFade() {
+  askedFadeTime_ = fadeTime;
+  engine().loadSceneAsync(loadSceneEffectName->value, LoadMode::Additive);
+}
+
+float LoadScene::takeFadeTime() { return std::exchange(askedFadeTime_, 0.0f); }
 
 // ------------------------------------------------------------------ AddScene
 
@@ -87,6 +95,12 @@ void UnloadSceneCallback::UnloadSceneByName(const std::string& sceneName) {
 void FadeHandler::onCreate() {
   addScene = getComponent<AddScene>();
   unloadScene = getComponent<UnloadSceneCallback>();
+  // A switch that asked for a quick cover times it, and its new scene comes as soon as the old ones
+  // are gone, without the settling pause.
+  float asked = 0;
+  for (LoadScene* l : engine().findComponents<LoadScene>()) asked = std::max(asked, l->takeFadeTime());
+  quick_ = asked > 0;
+  if (FadeScreenTween* c = cover.get(); quick_ && c) c->totalFadeTime = asked;
   // The scene to load may be open already (a retry): it goes with the others once the cover hides
   // them, not now, so nothing vanishes before the screen is covered.
   activeScenes.clear();
@@ -109,7 +123,7 @@ Routine FadeHandler::swap() {
     if (name.empty()) continue;
     if (engine().sceneByName(name).valid()) engine().unloadSceneAsync(name);
   }
-  co_await WaitSeconds{0.3f};
+  if (!quick_) co_await WaitSeconds{0.3f};
   if (!addScene || !sceneToLoad) {
     log::warn("The fade-over scene on {} has nothing to load", entityName());
     co_return;
@@ -139,6 +153,7 @@ void SplashScreenLevelLoad::LoadLevel() {
 DL_REGISTER_TYPE(LoadScene, Component) {
   t.field("loadSceneEffectName", &LoadScene::loadSceneEffectName);
   t.field("newSceneToLoad", &LoadScene::newSceneToLoad);
+  t.field("fadeTime", &LoadScene::fadeTime);
   t.method("LoadSceneCallback", &LoadScene::LoadSceneCallback);
   t.method("LoadSceneWithFadeCallback", &LoadScene::LoadSceneWithFadeCallback);
 }
@@ -151,6 +166,7 @@ DL_REGISTER_TYPE(FadeHandler, Component) {
   t.field("sceneToLoad", &FadeHandler::sceneToLoad);
   t.field("fadeSceneToUnload", &FadeHandler::fadeSceneToUnload);
   t.field("OnDoneLoadingScenes", &FadeHandler::OnDoneLoadingScenes);
+  t.field("cover", &FadeHandler::cover);
   t.method("HandleEvent", &FadeHandler::HandleEvent);
 }
 DL_REGISTER_TYPE(SplashScreenLevelLoad, Component) {

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/data/BoundEvent.h"
+#include "game/HelperScripts/Presentation/UiTweens.h"
 #include "game/HelperScripts/Values/PlayerPrefVariables.h"
 #include "game/HelperScripts/Values/StringVariable.h"
 
@@ -19,13 +20,19 @@ class LoadScene : public Component {
  public:
   StringVariable* loadSceneEffectName = nullptr;  // the fade-over scene's name
   StringVariable* newSceneToLoad = nullptr;       // read by the fade-over scene as its sceneToLoad
+  // The cover's whole time for the fades this component starts; 0 keeps the cover's own.
+  float fadeTime = 0;
 
   void LoadSceneCallback(StringVariable* name);
   void LoadSceneWithFadeCallback(StringVariable* name);
+  // The fade time this component asked of the fade it started last, once (0 when none is waiting).
+  float takeFadeTime();
 
  private:
   Routine fadeWhenFree();
+  void startFade();
   bool pending_ = false;
+  float askedFadeTime_ = 0;
 };
 
 class AddScene : public Component {
@@ -51,6 +58,7 @@ class FadeHandler : public Component {
   StringVariable* fadeSceneToUnload = nullptr;
   std::vector<std::string> activeScenes;
   BoundEvent<> OnDoneLoadingScenes;
+  Handle<FadeScreenTween> cover;  // timed by the switch that asked for a quick fade
 
   void HandleEvent(const std::string& eventName);
   // True once the swap has started adding the new scene: the fade is on its way out.
@@ -62,6 +70,7 @@ class FadeHandler : public Component {
  private:
   Routine swap();
   bool swapped_ = false;
+  bool quick_ = false;
 };
 
 class SplashScreenLevelLoad : public Component {
