@@ -45,8 +45,9 @@ TEST_F(OctopusBossLevel, OpensStageByStageAcrossTheArmsThenTheBody) {
     // Armour holds everywhere else, invincible or not; the body too.
     for (int a = 0; a < 3; ++a)
       for (int s = 0; s < 2; ++s)
-        if (Entity* other = segment(a, s); other != open && other->activeSelf())
+        if (Entity* other = segment(a, s); other != open && other->activeSelf()) {
           EXPECT_EQ(verdictOn(other), CollisionResult::Collision);
+        }
     EXPECT_EQ(verdictOn(&body->entity()), CollisionResult::Collision);
     EXPECT_FALSE(body->CanBeAttacked());
     EXPECT_EQ(verdictOn(open), CollisionResult::SuccesfullHit);
