@@ -2,6 +2,8 @@
 // collect that grants once and never the next bundle unseen, a quit with a pop-up open keeping the
 // reward, and a mission's reward claimed once through the queue.
 #include "engine/core/Scene.h"
+#include "engine/ui/Label.h"
+#include "game/Objects/Missions/MissionRows.h"
 #include "game/Objects/Missions/MissionSO.h"
 #include "game/Objects/Missions/Rewards/LevelRewardController.h"
 #include "game/Objects/Missions/Rewards/RewardPopUps.h"
@@ -90,6 +92,27 @@ TEST_F(Rewards, AMissionRewardIsClaimedOnceThroughTheQueue) {
   EXPECT_FALSE(m->ClaimReward(queue()));
   ASSERT_EQ(queue()->Count(), 1u);
   EXPECT_EQ(queue()->GetNextReward()->rewards[0].amount, m->rewardAmount);
+}
+
+TEST_F(Rewards, TheLevelSelectRowsShowTheWorldsMissionsAndClaimOnce) {
+  prefs.setInt("selectedCreatureID", 1);
+  prefs.setInt("world1.missionKills.completed", 1);
+  openMenu();
+  Entity* rows = nullptr;
+  for (Entity* root : engine.scene("MainMenu")->roots())
+    if (root->name() == "Canvas") rows = root->findChild("LevelSelect/Page/Missions");
+  ASSERT_NE(rows, nullptr);
+  ASSERT_TRUE(rows->activeInHierarchy());
+  auto* score = rows->findChild("Row1")->getComponent<MainMenuMissionDisplay>();
+  EXPECT_EQ(score->missionText.get()->text, "Score 300 points in a round");
+  auto* claim = rows->findChild("Row0/Reward")->getComponent<ClaimMissionReward>();
+  EXPECT_EQ(claim->textMesh.get()->text, "CLAIM 50 BITS");
+  claim->ClaimReward();
+  claim->ClaimReward();
+  EXPECT_EQ(queue()->Count(), 1u) << "one bundle for one claim";
+  EXPECT_EQ(claim->textMesh.get()->text, "<s>50 BITS</s>");
+  EXPECT_FALSE(rows->findChild("Row0/Claim")->activeSelf());
+  EXPECT_EQ(rows->findChild("Row0/Text")->getComponent<Label>()->text, "<s>Kill 25 enemies</s>");
 }
 
 TEST_F(Rewards, ADamagedSavedQueueStartsEmpty) {

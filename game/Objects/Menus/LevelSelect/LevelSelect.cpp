@@ -11,6 +11,9 @@
 #include "game/HelperScripts/Presentation/TextGlitch.h"
 #include "game/HelperScripts/Presentation/UiTweens.h"
 #include "game/HelperScripts/Values/PlayerPrefVariables.h"
+#include "game/Objects/Missions/MissionRows.h"
+#include "game/Objects/Missions/MissionsManager.h"
+#include "game/Objects/Missions/MissionSO.h"
 #include "game/Objects/Progression/Creatures/CreatureInformation.h"
 
 namespace dl {
@@ -91,7 +94,7 @@ void LevelSelectController::onCreate() {
     return;
   }
   if (numberOfMissionsCompleted) numberOfMissionsCompleted->SetValue(creatures->GetNumberOfCompletedMissions());
-  creatures->UpdateUnlockState();
+  MissionsManager::UpdateWorldUnlocks(creatures);  // each world's count follows the missions done
   CreatureSelectorHandler* sel = CreatureSelectorHandler::instance();
   const int selected = sel ? sel->GetSelectedCreatureIndex() : 0;
   currentLevelIndex = selected < 0 ? 0 : selected;
@@ -126,10 +129,20 @@ void LevelSelectController::UpdateSelectedLevelInformation() {
     const int done = creatures->GetNumberOfCompletedMissions();
     l->text = localization(engine()).format("MAIN_MENU_REQUIRED_MISSIONS", done, c->numberofMissionsToUnlock);
   }
-  // No world has missions yet: every page shows its description.
-  if (Entity* m = missions.get()) m->setActive(false);
+  // A world with missions shows them, one row each (rows beyond its list hidden); else its description.
+  const bool hasMissions = c->ID != 0 && !c->levelMissions.empty();
+  if (Entity* m = missions.get()) {
+    m->setActive(hasMissions);
+    std::vector<MainMenuMissionDisplay*> rows;
+    m->getComponentsInChildren<MainMenuMissionDisplay>(rows, true);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      auto* mission = i < c->levelMissions.size() ? dynamic_cast<MissionSO*>(c->levelMissions[i]) : nullptr;
+      rows[i]->entity().setActive(mission != nullptr);
+      if (mission) rows[i]->UpdateMissions(mission);
+    }
+  }
   if (Label* d = description.get()) {
-    d->entity().setActive(true);
+    d->entity().setActive(!hasMissions);
     d->text = c->TranslatedCreatureDiscription();
   }
   if (LevelSelectDotsController* dots = dotsController.get()) dots->SelectDot(currentLevelIndex);
