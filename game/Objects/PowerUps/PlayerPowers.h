@@ -1,0 +1,146 @@
+#pragma once
+// Player powers: the equipped one charges while the level runs (and a little with every kill), is armed
+// by the power button in planning and acts during the following dash run; the end of that run spends it.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/data/Asset.h"
+#include "engine/data/FieldCodec.h"
+#include "engine/physics/components/PhysicsModule.h"
+
+namespace dl {
+
+class BoolVariable;
+class EventScriptable;
+class FloatVariable;
+class GameStateVariable;
+class PlayerPrefBoolVariable;
+class PlayerPrefIntVariable;
+
+class PlayerPowersInfoScriptable : public Asset {
+ public:
+  std::string powerName;  // shown on the power button
+  int id = 0;
+  PlayerPrefBoolVariable* isUnlocked = nullptr;
+  std::string image;
+  Color backgroundColor{1, 1, 1, 1};
+  int cooldownTime = 20;  // seconds
+  void ApplyBuy();
+};
+
+class PlayerPowerHolder : public Asset {
+ public:
+  std::vector<PlayerPowersInfoScriptable*> allPlayerPowers;
+  PlayerPowersInfoScriptable* GetPowerSOFromID(int id) const;
+};
+
+class IPlayerPower {
+ public:
+  virtual ~IPlayerPower() = default;
+  virtual float GetCooldownTimer() const = 0;  // the charge time, seconds
+  virtual void ActivatePower() = 0;
+  virtual bool CheckID(int powerID) const = 0;
+  virtual void DeactivatePower() = 0;
+  // Strictly more charged than the charge time.
+  bool CheckRechargeTime(float activateTimer) const { return GetCooldownTimer() < activateTimer; }
+};
+
+class PlayerPowerLoader : public Component {
+ public:
+  std::vector<IPlayerPower*> playerPowers;  // every power component of its entity, found when created
+  IPlayerPower* GetPower(int power) const;
+
+ protected:
+  void onCreate() override;
+};
+
+class PlayerPowerHandler : public Component {
+ public:
+  GameStateVariable* gameState = nullptr;
+  Handle<PlayerPowerLoader> playerPowerLoader;
+  IPlayerPower* activatedPower = nullptr;
+  int currentPowerID = 0;
+  PlayerPowerHolder* playerPowerInfo = nullptr;
+  PlayerPrefIntVariable* selectedPowerId = nullptr;
+  FloatVariable* cooldownProgress = nullptr;  // the charge as a fraction of the charge time
+  float progressAmountPerKill = 0.1f;
+  BoolVariable* isPaused = nullptr;  // the charge grows only while this is true
+  EventScriptable* powerDeactivated = nullptr;
+  float cooldownTimer = 0;  // seconds charged
+  bool powerUsed = false;   // armed
+
+  void ActivatePower();
+  void DeactivatePowers();
+  void OnKill();
+  void SetCooldownTimer(float amount);
+
+ protected:
+  void onStart() override;
+  void update() override;
+};
+
+// Places a bomb at the creature while armed; each call places one more.
+class BombPlayerPower : public Component, public IPlayerPower {
+ public:
+  PlayerPowersInfoScriptable* info = nullptr;
+  bool isPowerActivated = false;
+  TemplateRef bombPrefab;
+
+  float GetCooldownTimer() const override { return info ? static_cast<float>(info->cooldownTime) : 0; }
+  void ActivatePower() override { isPowerActivated = true; }
+  bool CheckID(int powerID) const override { return info && info->id == powerID; }
+  void DeactivatePower() override { isPowerActivated = false; }
+  void PlaceBomb();
+};
+
+// The bomb: when it first runs, kills what lies on `enemyMask` within `radius` (at most 30 colliders
+// found), each living unit once, with itself as the killer; then shows its explosion and goes.
+class BombPlayerPowerInstanceController : public Component {
+ public:
+  static constexpr int kMaxHits = 30;
+  float radius = 1;
+  std::array<PhysicsHit, kMaxHits> hits{};
+  std::vector<std::string> enemyMask;  // names of the layers searched (none: nothing is found)
+  TemplateRef explosionEffect;
+  int killed = 0;  // run-time: units this bomb killed
+
+ protected:
+  void onStart() override;
+};
+
+// Time stop: while armed the world stands still during the run (the planning-speed handler fades the
+// world to 0 instead of 1 while `addTimePowerActive` is set).
+class AddTimePlayerPower : public Component, public IPlayerPower {
+ public:
+  PlayerPowersInfoScriptable* powerInfo = nullptr;
+  bool isPowerActivated = false;
+  BoolVariable* addTimePowerActive = nullptr;
+  float rechargeTime = 20;
+
+  float GetCooldownTimer() const override { return rechargeTime; }
+  void ActivatePower() override;
+  bool CheckID(int powerID) const override { return powerInfo && powerInfo->id == powerID; }
+  void DeactivatePower() override;
+};
+
+// The power button's look: its fill follows the charge and it can be pressed once fully charged.
+class PlayerPowerUIController : public Component {
+ public:
+  FloatVariable* cooldownProgress = nullptr;
+  Handle<Entity> fill;         // scaled along x by the charge
+  Handle<Entity> readyMark;    // shown once charged
+  Handle<Entity> label;        // its Label shows the equipped power's name
+  PlayerPowerHolder* powers = nullptr;
+  PlayerPrefIntVariable* selectedPowerId = nullptr;
+  bool buttonActive = false;
+
+ protected:
+  void onStart() override;
+  void update() override;
+};
+
+}  // namespace dl
