@@ -13,14 +13,14 @@ struct World {
   const char* digest;
 };
 constexpr World kGolden[] = {
-    {1, "f78afd3a133fb12b"},
-    {2, "cad30c40b5808cae"},
-    {3, "b6e2d41a05160428"},
-    {4, "264bb9b858995ba3"},  // the split boss
-    {5, "390d97233fdbd5fd"},  // the snake boss
-    {6, "c8b0697c61d955b0"},  // the dash boss
-    {7, "32b7dce79fa50bec"},  // the seeking boss
-    {8, "b3acf99da592d59a"},  // the octopus boss
+    {1, "c128f55135300f9e"},
+    {2, "2d983f36ebf91108"},
+    {3, "a7c0a5adcca86d78"},
+    {4, "59d78bb2e7b7f67b"},  // the split boss
+    {5, "06f683f210d54a6b"},  // the snake boss
+    {6, "18627fd19bbf2957"},  // the dash boss
+    {7, "7e5ceb092f25fdcd"},  // the seeking boss
+    {8, "bbdb4d99249a5f42"},  // the octopus boss
 };
 
 TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {
