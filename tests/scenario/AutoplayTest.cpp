@@ -58,7 +58,10 @@ TEST(Autoplay, AFewSeededRoundsOfTheFirstWorldStrikeThreeInOneChain) {
     const json& rounds = r["autoplay"]["rounds"];
     ASSERT_EQ(rounds.size(), 1u) << r["autoplay"].dump();
     EXPECT_TRUE(rounds[0]["ending"] == "clock" || rounds[0]["ending"] == "lives") << rounds[0].dump();
-    EXPECT_EQ(rounds[0]["screen"], "GameOver") << "a timed world's round ends on the game-over screen";
+    // World 1 is won when its clock runs out with a score and its kill goal (20) met; lost otherwise.
+    bool won = rounds[0]["ending"] == "clock" && rounds[0]["score"].get<double>() > 0 &&
+               rounds[0]["kills"].get<double>() >= 20;
+    EXPECT_EQ(rounds[0]["screen"], won ? "Victory" : "GameOver") << rounds[0].dump();
     bestOfAll = std::max(bestOfAll, rounds[0]["bestCombo"].get<int>());
   }
   EXPECT_GE(bestOfAll, 3);

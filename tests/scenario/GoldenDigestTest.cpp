@@ -13,7 +13,7 @@ struct World {
   const char* digest;
 };
 constexpr World kGolden[] = {
-    {1, "c128f55135300f9e"},
+    {1, "1fede944fc246d31"},
     {2, "2d983f36ebf91108"},
     {3, "a7c0a5adcca86d78"},
     {4, "59d78bb2e7b7f67b"},  // the split boss

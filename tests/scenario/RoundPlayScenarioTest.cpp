@@ -147,7 +147,7 @@ TEST_F(RoundPlay, ARoundStartsWithItsReviveOnOffer) {
   Entity* revive = inScene("GameOver", "Canvas/Panel/Buttons/Revive");
   ASSERT_NE(revive, nullptr);
   EXPECT_TRUE(revive->activeSelf()) << "the first end screen of a round offers its revive";
-  EXPECT_EQ(inScene("GameOver", "Canvas/Panel/GoalLine"), nullptr) << "a world without a kill goal shows none";
+  EXPECT_NE(inScene("GameOver", "Canvas/Panel/GoalLine"), nullptr) << "World 1 shows its kill goal";
 }
 
 // ------------------------------------------------------------------ a move-limited world
