@@ -110,9 +110,13 @@ TEST_P(PickUpsMistuned, SpawnsNothingItCannotAndLogs) {
   log::setQuiet(false);
   EXPECT_GT(engine.logTally().errors, errorsBefore) << "the mis-tuning is logged";
   std::map<std::string, int> n = placed();
-  if (c.spawnedKinds.empty()) EXPECT_TRUE(n.empty());
+  if (c.spawnedKinds.empty()) {
+    EXPECT_TRUE(n.empty());
+  }
   for (auto& [name, count] : n) EXPECT_TRUE(c.spawnedKinds.count(name)) << name << " spawned " << count;
-  if (!c.spawnedKinds.empty()) EXPECT_FALSE(n.empty());
+  if (!c.spawnedKinds.empty()) {
+    EXPECT_FALSE(n.empty());
+  }
 }
 
 const std::vector<std::pair<int, int>> kFine = {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}};
