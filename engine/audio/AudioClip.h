@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/wav/WavImage.h"
+
 struct Mix_Chunk;
 
 namespace dl {
-
-constexpr int kAudioSampleRate = 44100;
-constexpr int kAudioChannels = 2;
 
 class AudioClip {
  public:
@@ -42,13 +41,6 @@ class AudioClip {
   std::map<int, Mix_Chunk*> chunks_;
 };
 
-// A RIFF/WAVE file image of interleaved stereo 16-bit samples at 44100 Hz.
-std::vector<uint8_t> encodeWav(const std::vector<int16_t>& samples);
-// Checks a WAV file image before a decoder sees it: every chunk inside the image, a PCM or float "fmt "
-// chunk of a sane shape before a "data" chunk holding at least one sample frame. A decoder trusts the
-// sizes it reads, so a header claiming 4 GB of data in a 56-byte file must never reach it. false with
-// the reason otherwise.
-bool checkWavImage(const uint8_t* bytes, size_t size, std::string& why);
 // Linear-interpolation resampling that plays `samples` `pitch` times faster (and higher).
 std::vector<int16_t> resampleForPitch(const std::vector<int16_t>& samples, float pitch);
 

@@ -278,21 +278,4 @@ std::vector<int16_t> render(const json& document) {
   return kind == "loop" ? renderLoop(document) : renderEffect(document);
 }
 
-std::vector<uint8_t> wavFile(const std::vector<int16_t>& samples) {
-  const uint32_t dataBytes = uint32_t(samples.size() * 2);
-  // Written at fixed offsets into a buffer of the final size (appending piecewise trips GCC 12's
-  // overflow check on the inlined inserts).
-  std::vector<uint8_t> out(44 + size_t(dataBytes));
-  size_t at = 0;
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out[at++] = uint8_t(v >> (8 * i)); };
-  auto u16 = [&](uint16_t v) { out[at++] = uint8_t(v); out[at++] = uint8_t(v >> 8); };
-  auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) out[at++] = uint8_t(t[i]); };
-  tag("RIFF"); u32(36 + dataBytes); tag("WAVE");
-  tag("fmt "); u32(16); u16(1); u16(kChannels); u32(kSampleRate);
-  u32(kSampleRate * kChannels * 2); u16(kChannels * 2); u16(16);
-  tag("data"); u32(dataBytes);
-  for (int16_t s : samples) u16(uint16_t(s));
-  return out;
-}
-
 }  // namespace dl::synth

@@ -12,10 +12,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/wav/WavImage.h"
+
 namespace dl::synth {
 
-constexpr int kSampleRate = 44100;
-constexpr int kChannels = 2;
+// Clips are written in the engine's own sample format (encodeWav).
+constexpr int kSampleRate = kAudioSampleRate;
+constexpr int kChannels = kAudioChannels;
 
 // A document that cannot be rendered; the message names the offending key.
 struct ParameterError : std::runtime_error {
@@ -25,8 +28,5 @@ struct ParameterError : std::runtime_error {
 // Renders a parameter document. Throws ParameterError for a malformed one (unknown key, wrong type,
 // value out of range).
 std::vector<int16_t> render(const nlohmann::json& document);
-
-// A RIFF/WAVE image of the samples (stereo, 16-bit, 44100 Hz).
-std::vector<uint8_t> wavFile(const std::vector<int16_t>& samples);
 
 }  // namespace dl::synth

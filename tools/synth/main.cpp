@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> wav;
   try {
     nlohmann::json doc = nlohmann::json::parse(file);
-    wav = dl::synth::wavFile(dl::synth::render(doc));
+    wav = dl::encodeWav(dl::synth::render(doc));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", in.c_str(), e.what());
     return 1;

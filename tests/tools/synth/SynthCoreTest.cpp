@@ -63,7 +63,7 @@ TEST(Synth, EveryContentClipIsAudibleUnclippedDistinctAndReproducible) {
 
 TEST(Synth, WavImageHasTheCanonicalHeader) {
   std::vector<int16_t> s = {0, 0, 100, -100};
-  std::vector<uint8_t> w = wavFile(s);
+  std::vector<uint8_t> w = dl::encodeWav(s);
   ASSERT_EQ(w.size(), 44u + 8u);
   EXPECT_EQ(std::string(w.begin(), w.begin() + 4), "RIFF");
   EXPECT_EQ(std::string(w.begin() + 8, w.begin() + 16), "WAVEfmt ");
