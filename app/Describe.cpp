@@ -125,6 +125,15 @@ struct Describer {
     auto& reg = TypeRegistry::instance();
     const TypeInfo* t = reg.typeOf(c);
     std::string typeName = t ? t->name : std::string("(unregistered)");
+    // Several components of one type on an entity (listeners, mostly) are told apart by their place
+    // among those of that type, counted from 1: "Round:EventObjectListener#2".
+    int same = 0, place = 0;
+    for (auto& other : e.components()) {
+      if (reg.typeOf(*other) != t) continue;
+      ++same;
+      if (other.get() == &c) place = same;
+    }
+    if (same > 1) typeName += "#" + std::to_string(place);
     std::string owner = e.path() + ":" + typeName;
     out << pad << typeName << (c.enabled() ? "" : "  (disabled)") << "\n";
     if (!t) return;

@@ -1,5 +1,5 @@
 // dashline --describe on a small fixture scene: the tree with template origins and non-default fields,
-// then every channel with its listeners and every callback list with target, method and argument.
+// then every channel with its listeners (same-type components numbered) and every callback list with target, method and argument.
 #include <gtest/gtest.h>
 
 #include "tests/SourceTree.h"
@@ -14,10 +14,12 @@ TEST(Describe, ShowsEntitiesTemplatesFieldsAndWiring) {
   for (const char* line : {
            "Scene Main (scenes/Main.json): 5 entities",
            "\n  Timer\n    AfterTimeEvent\n      time = 2\n      OnTimerDone: 2 calls (wiring below)\n",
-           "\n  Board  position=[1,2,0]\n",
+           "\n  Board  position=[1,2,0]\n    EventListener#1\n",
+           // two listeners of one type on one entity are told apart
+           "  @OnHit\n    heard by Board:EventListener#1.action\n      -> @Score.Add(1)\n    heard by Board:EventListener#2.action\n      -> @Score.Add(2)\n",
            "\n  T1  [template Target]  layer=Enemy\n    EventListener\n      eventScriptable = \"@OnHit\"\n",
            "\n    Eye\n",
-           "  @OnHit\n    heard by T1:EventListener.action\n      -> @Score.Add(5)\n    used by Raiser:OnLoadCallEvent\n",
+           "    heard by T1:EventListener.action\n      -> @Score.Add(5)\n    used by Raiser:OnLoadCallEvent\n",
            "  Timer:AfterTimeEvent.OnTimerDone\n    -> @OnHit.Call()\n    -> Board.SetActive(false)\n",
        })
     EXPECT_NE(out.find(line), std::string::npos) << "missing:\n" << line << "\nin:\n" << out;
