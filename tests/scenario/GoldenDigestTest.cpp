@@ -2,10 +2,8 @@
 // values, channel calls, the autoplayer's record). A change of gameplay changes a digest; when the
 // change is meant, update the pinned values:
 //   build/bin/test_scenario --gtest_filter='GoldenDigest.*'   # prints "world N: digest <new>"; paste it below
-// Each world has two pins: the optimised build's and the Debug + sanitizer build's (CI's). Worlds 1, 2, 4
-// and 5 play differently in the two builds — each build is repeatable on its own — which is a fault still
-// to be found (suspects: a value read before it is written, or an order that depends on addresses).
-// Until it is, update both columns: the second with build-asan/bin/test_scenario.
+// One pin per world serves every build (optimised, Debug, sanitizers): a seeded run plays the same frames
+// whatever the compiler did. A digest that differs between builds is a fault to find, not a second pin.
 #include <gtest/gtest.h>
 
 #include "tests/scenario/HeadlessRun.h"
@@ -14,18 +12,17 @@ namespace {
 
 struct World {
   int id;
-  const char* digest;       // optimised build
-  const char* debugDigest;  // Debug + sanitizer build
+  const char* digest;
 };
 constexpr World kGolden[] = {
-    {1, "1fede944fc246d31", "984ee52eeb7282f1"},
-    {2, "2d983f36ebf91108", "b0f17865473ed5e5"},
-    {3, "a7c0a5adcca86d78", "a7c0a5adcca86d78"},
-    {4, "59d78bb2e7b7f67b", "7391dea6d14374b4"},  // the split boss
-    {5, "06f683f210d54a6b", "8bbb35d4780a6a81"},  // the snake boss
-    {6, "18627fd19bbf2957", "18627fd19bbf2957"},  // the dash boss
-    {7, "7e5ceb092f25fdcd", "7e5ceb092f25fdcd"},  // the seeking boss
-    {8, "bbdb4d99249a5f42", "bbdb4d99249a5f42"},  // the octopus boss
+    {1, "984ee52eeb7282f1"},
+    {2, "b0f17865473ed5e5"},
+    {3, "a7c0a5adcca86d78"},
+    {4, "7391dea6d14374b4"},  // the split boss
+    {5, "8bbb35d4780a6a81"},  // the snake boss
+    {6, "18627fd19bbf2957"},  // the dash boss
+    {7, "7e5ceb092f25fdcd"},  // the seeking boss
+    {8, "bbdb4d99249a5f42"},  // the octopus boss
 };
 
 TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {
@@ -47,12 +44,7 @@ TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {
     EXPECT_EQ(r["autoplay"]["rounds"].size(), 1u) << r["autoplay"].dump();
     std::string digest = r["digest"].get<std::string>();
     std::printf("world %d: digest %s\n", w.id, digest.c_str());
-#ifdef NDEBUG
-    const char* pinned = w.digest;
-#else
-    const char* pinned = w.debugDigest;
-#endif
-    EXPECT_EQ(digest, pinned) << "gameplay of world " << w.id << " changed; if meant, pin the new digest";
+    EXPECT_EQ(digest, w.digest) << "gameplay of world " << w.id << " changed; if meant, pin the new digest";
   }
 }
 

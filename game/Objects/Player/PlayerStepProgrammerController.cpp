@@ -15,26 +15,11 @@
 #include "game/HelperScripts/Values/IntVariable.h"
 #include "game/Objects/Player/IPlayerCollision.h"
 #include "game/Objects/Player/IPlayerPathing.h"
+#include "game/Objects/PowerUps/GlobalPowerUpController.h"
 #include "game/Objects/Progression/PlayerInformationScriptable.h"
-
 #include "game/Objects/Units/DeathController.h"
 
-// The power-up flags belong to the power-up folder; without it the run has no boost but its own flag.
-#if __has_include("game/Objects/PowerUps/GlobalPowerUpController.h")
-#include "game/Objects/PowerUps/GlobalPowerUpController.h"
-#define DL_RUNNER_HAS_POWER_UPS 1
-#endif
-
 namespace dl {
-namespace {
-
-template <class G> bool spedUpOf(G* g) {
-  if constexpr (requires { { g->spedUp } -> std::convertible_to<bool>; }) return g->spedUp;
-  else return false;
-}
-template <class G> void resetPowerUps(G* g) { g->Reset(); }
-
-}  // namespace
 
 // ------------------------------------------------------------------ values
 
@@ -45,9 +30,7 @@ float PlayerStepProgrammerController::MaxSpeed() const {
 
 float PlayerStepProgrammerController::GetSpeedBoostInfo() const {
   bool boosted = speedPowerActive && speedPowerActive->value;
-#if DL_RUNNER_HAS_POWER_UPS
-  if (auto* g = dynamic_cast<GlobalPowerUpController*>(globalPowerUpController.get())) boosted = boosted || spedUpOf(g);
-#endif
+  if (auto* g = dynamic_cast<GlobalPowerUpController*>(globalPowerUpController.get())) boosted = boosted || g->spedUp;
   return boosted ? powerUpSpeedBonus : 1.0f;
 }
 
@@ -78,9 +61,7 @@ void PlayerStepProgrammerController::onCreate() {
     if (d->maxLivesVar) d->maxLivesVar->SetValue(playerInformation->HealthBoost());
     d->SetLives(playerInformation->HealthBoost());
   }
-#if DL_RUNNER_HAS_POWER_UPS
   globalPowerUpController.reset(engine().findComponent<GlobalPowerUpController>());
-#endif
 }
 
 void PlayerStepProgrammerController::onEnable() {
@@ -104,9 +85,7 @@ void PlayerStepProgrammerController::resetFlags() {
   IsReadyForChange = false;
   if (pathingAlive()) playerPathing->ResetVariables();
   if (collisionAlive()) playerCollision->ResetVariables();
-#if DL_RUNNER_HAS_POWER_UPS
-  if (auto* g = dynamic_cast<GlobalPowerUpController*>(globalPowerUpController.get())) resetPowerUps(g);
-#endif
+  if (auto* g = dynamic_cast<GlobalPowerUpController*>(globalPowerUpController.get())) g->Reset();
 }
 
 void PlayerStepProgrammerController::onStateChanged() {
