@@ -1,7 +1,9 @@
 #pragma once
 // A clickable control: clicks when the pointer is released over the button it was pressed on. The
-// target image shows the normal, pressed or disabled colour (multiplied into its own colour). On a click:
-// the shared click sound hook, then the bound list "onClick", then the code list `clicked`.
+// target image shows the normal, pressed or disabled colour (multiplied into its fill and outline). A
+// button that cannot be pressed also dims every text and picture under it (not those of a control
+// nested inside it), so it reads as off at a glance. On a click: the shared click sound hook, then the
+// bound list "onClick", then the code list `clicked`.
 #include <functional>
 
 #include "engine/core/Callbacks.h"
@@ -16,7 +18,7 @@ class Button : public Selectable {
   Handle<Image> targetGraphic;  // default: the Image on the same entity
   Color normalColor{1, 1, 1, 1};
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
-  Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
+  Color disabledColor{0.55f, 0.55f, 0.6f, 0.45f};
   float pressedScale = 1;  // < 1: the pressed look also shrinks the button (1 = off)
   BoundEvent<> onClick;
   CallbackList<> clicked;
@@ -39,7 +41,10 @@ class Button : public Selectable {
 
  private:
   void applyLook();
+  void tintContents(Color c);
   bool scaled_ = false;
+  Color contentTint_{1, 1, 1, 1};
+  uint64_t tintedStructure_ = 0;  // the hierarchy version the contents were last tinted at
 };
 
 }  // namespace dl

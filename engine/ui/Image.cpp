@@ -79,7 +79,10 @@ void Image::drawRotated(Painter& p, const UiDrawContext& ctx, Color c) {
     for (Vec2 v : {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x + r.w, r.y + r.h}, Vec2{r.x, r.y + r.h}}) pts.push_back(ctx.toScreen(v));
   }
   p.fillPolygon(pts, c);
-  if (outlineWidth > 0) p.polyline(pts, outlineWidth * ctx.scale(), outlineColor.withAlpha(outlineColor.a * ctx.alpha), true);
+  if (outlineWidth > 0) {
+    Color oc = mulColor(outlineColor, stateTint_);
+    p.polyline(pts, outlineWidth * ctx.scale(), oc.withAlpha(oc.a * ctx.alpha), true);
+  }
 }
 
 void Image::drawRadial(Painter& p, const UiDrawContext& ctx, Color c) {
@@ -151,7 +154,8 @@ void Image::drawUi(const UiDrawContext& ctx) {
   }
   drawShape(p, ctx, r, c, k);
   if (outlineWidth > 0) {
-    Color oc = outlineColor.withAlpha(outlineColor.a * ctx.alpha);
+    Color oc = mulColor(outlineColor, stateTint_);
+    oc.a *= ctx.alpha;
     float w = std::max(1.0f, outlineWidth * k);
     if (shape == ImageShape::Circle) p.strokeCircle({r.x + r.w / 2, r.y + r.h / 2}, std::min(r.w, r.h) / 2, w, oc);
     else p.strokeRoundedRect(r, shape == ImageShape::RoundedRect ? std::min(cornerRadius * k, std::min(r.w, r.h) / 2) : 0, w, oc);

@@ -135,6 +135,7 @@ void Label::drawUi(const UiDrawContext& ctx) {
         w = UiFont::measure(shown, px, run.style.bold);
       }
       Color c = run.style.hasColor ? run.style.color.withAlpha(run.style.color.a * color.a) : color;
+      c = mulColor(c, stateTint_);
       c.a *= ctx.alpha;
       if (Tex* t = shown.empty() ? nullptr : texture(p, shown, px, run.style.bold)) {
         RectF dst{x, y + (lh - t->h) / 2, static_cast<float>(t->w), static_cast<float>(t->h)};

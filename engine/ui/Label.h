@@ -43,6 +43,10 @@ class Label : public Component, public UiDrawable, public ITweenColor, public IT
   // The widest line and the block height, canvas units.
   Vec2 preferredSize() const;
 
+  // Set by the Button the text belongs to (its disabled look) and multiplied into the colour.
+  void setStateTint(Color c) { stateTint_ = c; }
+  Color stateTint() const { return stateTint_; }
+
   void drawUi(const UiDrawContext& ctx) override;
   bool isRaycastTarget() const override { return raycastTarget; }
   // Where the text ends (after its last visible character), window pixels; valid after a draw.
@@ -70,6 +74,7 @@ class Label : public Component, public UiDrawable, public ITweenColor, public IT
   uint64_t useClock_ = 0;
   Vec2 caret_{};
   float caretHeight_ = 0;
+  Color stateTint_{1, 1, 1, 1};
 };
 
 }  // namespace dl

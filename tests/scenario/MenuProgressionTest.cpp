@@ -212,6 +212,61 @@ TEST_F(MenuScene, WorldsUnlockByMissionsOrTheDebugFlag) {
   EXPECT_TRUE(w2->IsUnlocked());
 }
 
+// Each world asks for more: the three missions of World 1 open World 2, not yet World 3.
+TEST_F(MenuScene, WorldThreeStaysLockedWhenWorldTwoUnlocks) {
+  auto* holder = get<CreatureHolder>("WorldHolder");
+  CreatureInformation* w2 = holder->creatures[1];
+  CreatureInformation* w3 = holder->creatures[2];
+  ASSERT_GT(w3->numberofMissionsToUnlock, w2->numberofMissionsToUnlock);
+  for (const char* m : {"World1MissionKillsCompleted", "World1MissionScoreCompleted", "World1MissionComboCompleted"})
+    get<PlayerPrefBoolVariable>(m)->SetValue(true);
+  OpenMenu();
+  EXPECT_EQ(holder->GetNumberOfCompletedMissions(), 3);
+  EXPECT_TRUE(w2->IsUnlocked());
+  EXPECT_FALSE(w3->IsUnlocked());
+  levelSelect->Right();
+  seconds(1);
+  EXPECT_FALSE(findIn("MainMenu", "Canvas/LevelSelect/Page/Locked")->activeSelf());
+  levelSelect->Right();
+  seconds(1);
+  ASSERT_EQ(levelSelect->currentCreature(), w3);
+  EXPECT_TRUE(findIn("MainMenu", "Canvas/LevelSelect/Page/Locked")->activeSelf());
+  const std::string need = "3/" + std::to_string(w3->numberofMissionsToUnlock);
+  EXPECT_NE(findIn("MainMenu", "Canvas/LevelSelect/Page/Locked/Required")->getComponent<Label>()->text.find(need),
+            std::string::npos);
+}
+
+// On a locked page PLAY looks off and neither a press on it nor a scripted click starts anything.
+TEST_F(MenuScene, PlayOnALockedWorldLooksOffAndDoesNothing) {
+  get<StringVariable>("SceneToLoad")->SetValue("");
+  OpenMenu();
+  levelSelect->Right();
+  seconds(1);
+  ASSERT_FALSE(levelSelect->currentCreature()->IsUnlocked());
+  Entity* play = findIn("MainMenu", "Canvas/Play");
+  auto* button = play->getComponent<Button>();
+  EXPECT_FALSE(button->isInteractable());
+  EXPECT_LT(play->findChild("Text")->getComponent<Label>()->stateTint().a, 1);
+  input.scripted().press({270, 715});  // over PLAY
+  frames(2);
+  input.scripted().release();
+  frames(2);
+  click("Canvas/Play");
+  seconds(2);
+  EXPECT_EQ(get<StringVariable>("SceneToLoad")->value, "");
+  EXPECT_EQ(engine.scene("Round"), nullptr);
+  // Back on an open world it plays.
+  levelSelect->Left();
+  seconds(1);
+  EXPECT_TRUE(button->isInteractable());
+  EXPECT_FLOAT_EQ(play->findChild("Text")->getComponent<Label>()->stateTint().a, 1);
+  input.scripted().press({270, 715});
+  frames(2);
+  input.scripted().release();
+  seconds(3);
+  EXPECT_NE(engine.scene("Round"), nullptr);
+}
+
 TEST_F(MenuScene, AnUnknownWorldIdIsRefusedAndAStoredOneFallsBack) {
   OpenMenu();
   CreatureSelectorHandler* sel = CreatureSelectorHandler::instance();

@@ -85,7 +85,7 @@ TEST_F(Missions, ThreeCompletedMissionsUnlockTheSecondWorld) {
     EXPECT_EQ(stored(key), 1) << key;
   EXPECT_EQ(stored("world2.missionsCompleted"), 3);
   EXPECT_EQ(stored("world2.isUnlocked"), 1);
-  EXPECT_EQ(stored("world3.isUnlocked"), 1) << "the third world asks for three as well";
+  EXPECT_EQ(stored("world3.isUnlocked"), 0) << "the third world asks for more";
 
   // Completed missions no longer listen, and a later win keeps their stored progress.
   play(1);

@@ -4,6 +4,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextInput.h"
 
@@ -134,6 +135,52 @@ TEST_F(UiInputTest, ButtonClicksOnReleaseOverTheSameButton) {
   EXPECT_TRUE(engine.system<UiSystem>().clickPath("Canvas/A"));
   EXPECT_FALSE(engine.system<UiSystem>().clickPath("Canvas/Nope"));
   EXPECT_EQ(clicks, 3);
+}
+
+// A button that cannot be pressed looks off as a whole: its outline, texts and pictures dim (texts
+// added later too), a control nested inside keeps its own look, and the look comes back when it is on.
+TEST_F(UiInputTest, AButtonThatCannotBePressedDimsItsOutlineAndContents) {
+  Entity* b = element("B", {0, 0}, {400, 200});
+  auto* img = b->addComponent<Image>();
+  img->shape = ImageShape::RoundedRect;
+  img->outlineWidth = 4;
+  auto* button = b->addComponent<Button>();
+  auto* text = element("Text", {0, 0}, {400, 200}, b)->addComponent<Label>();
+  auto* icon = element("Icon", {0, 0}, {50, 50}, b)->addComponent<Image>();
+  Entity* inner = element("Inner", {100, 0}, {80, 80}, b);
+  inner->addComponent<Image>();
+  inner->addComponent<Button>();
+  auto* innerText = element("Text", {0, 0}, {80, 80}, inner)->addComponent<Label>();
+  start();
+  auto isWhite = [](Color c) { return c.r == 1 && c.g == 1 && c.b == 1 && c.a == 1; };
+  auto outlineAlpha = [&] {
+    RecordingPainter p;
+    canvas->draw(p);
+    for (auto& c : p.calls)
+      if (c.what == "strokeRoundedRect") return c.c.a;
+    return -1.0f;
+  };
+  EXPECT_TRUE(isWhite(text->stateTint()));
+  EXPECT_FLOAT_EQ(outlineAlpha(), 1);
+
+  button->SetInteractable(false);
+  engine.runFrame(1 / 60.f);
+  const Color off = button->disabledColor;
+  ASSERT_LT(off.a, 1);
+  EXPECT_FLOAT_EQ(text->stateTint().a, off.a);
+  EXPECT_FLOAT_EQ(icon->stateTint().a, off.a);
+  EXPECT_FLOAT_EQ(img->stateTint().a, off.a);
+  EXPECT_FLOAT_EQ(outlineAlpha(), off.a);
+  EXPECT_TRUE(isWhite(innerText->stateTint()));  // the nested button is still on
+  auto* later = element("Later", {0, -50}, {200, 50}, b)->addComponent<Label>();
+  engine.runFrame(1 / 60.f);
+  EXPECT_FLOAT_EQ(later->stateTint().a, off.a);
+
+  button->SetInteractable(true);
+  engine.runFrame(1 / 60.f);
+  EXPECT_TRUE(isWhite(text->stateTint()));
+  EXPECT_TRUE(isWhite(later->stateTint()));
+  EXPECT_FLOAT_EQ(outlineAlpha(), 1);
 }
 
 TEST_F(UiInputTest, InputModulePointerHookReachesTheUi) {
