@@ -484,6 +484,13 @@ void PreferencesStore::write(std::string_view key, Kind kind, const void* value)
   sqlite3_reset(set_);
   sqlite3_clear_bindings(set_);
   if (rc == SQLITE_DONE) {
+    if (batchOpen_) {
+      BatchWrite w{std::string(key), kind, false, 0, 0, {}};
+      if (kind == Kind::Int) w.i = *static_cast<const int*>(value);
+      else if (kind == Kind::Float) w.f = *static_cast<const float*>(value);
+      else w.s = std::string(*static_cast<const std::string_view*>(value));
+      batchLog_.push_back(std::move(w));
+    }
     changed(key);
     return;
   }
@@ -493,8 +500,53 @@ void PreferencesStore::write(std::string_view key, Kind kind, const void* value)
   }
   log::error("Preferences: writing \"{}\" to \"{}\" failed ({}); saved data is kept in memory and written back "
              "when the file accepts it again", key, path_.string(), sqlite3_errstr(rc));
+  const auto undone = takeBatch();
   startRetrying();
+  replay(undone);
   write(key, kind, value);
+}
+
+void PreferencesStore::beginBatch() {
+  if (batchDepth_++ > 0) return;
+  batchLog_.clear();
+  batchOpen_ = mode_ == Mode::File && db_ && runStatement(db_, "BEGIN IMMEDIATE") == SQLITE_OK;
+}
+
+void PreferencesStore::endBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  if (!batchOpen_) return;
+  batchOpen_ = false;
+  const int rc = runStatement(db_, "COMMIT");
+  if (rc == SQLITE_OK) {
+    batchLog_.clear();
+    return;
+  }
+  log::error("Preferences: saving {} values together in \"{}\" failed ({}); they are kept in memory and written "
+             "back when the file accepts them again", batchLog_.size(), path_.string(), sqlite3_errstr(rc));
+  batchOpen_ = true;
+  const auto undone = takeBatch();
+  startRetrying();
+  replay(undone);
+}
+
+// Rolls the file's transaction back and hands over what the batch wrote, to be written again into the
+// store that follows (startRetrying's memory copy of the file as it now reads, written back later).
+std::vector<PreferencesStore::BatchWrite> PreferencesStore::takeBatch() {
+  if (!batchOpen_) return {};
+  batchOpen_ = false;
+  runStatement(db_, "ROLLBACK");
+  std::vector<BatchWrite> log = std::move(batchLog_);
+  batchLog_.clear();
+  return log;
+}
+
+void PreferencesStore::replay(const std::vector<BatchWrite>& log) {
+  for (const BatchWrite& w : log) {
+    if (w.erase) erase(w.key);
+    else if (w.kind == Kind::Int) setInt(w.key, w.i);
+    else if (w.kind == Kind::Float) setFloat(w.key, w.f);
+    else setString(w.key, w.s);
+  }
 }
 
 // The file stopped taking writes (disk full, permissions, a lock held elsewhere): carry on in memory with
@@ -597,11 +649,14 @@ void PreferencesStore::erase(std::string_view key) {
   sqlite3_reset(erase_);
   sqlite3_clear_bindings(erase_);
   if (rc == SQLITE_DONE) {
+    if (batchOpen_) batchLog_.push_back(BatchWrite{std::string(key), Kind::Int, true, 0, 0, {}});
     changed(key);
   } else if (mode_ == Mode::File) {
     log::error("Preferences: erasing \"{}\" in \"{}\" failed ({}); kept in memory and written back later", key,
                path_.string(), sqlite3_errstr(rc));
+    const auto undone = takeBatch();
     startRetrying();
+    replay(undone);
     erase(key);
   } else {
     log::error("Preferences: erasing \"{}\" failed: {}", key, sqlite3_errstr(rc));

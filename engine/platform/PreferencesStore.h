@@ -92,6 +92,11 @@ class PreferencesStore {
   void erase(std::string_view key);
   // Removes every entry (the "clear all data" debug option).
   void eraseAll();
+  // Writes and erases between beginBatch() and endBatch() reach the file together or not at all (one
+  // SQLite transaction): a crash in between keeps none of them. Batches nest; the outermost commits.
+  // A batch the file refuses is kept in memory and written back like any refused write.
+  void beginBatch();
+  void endBatch();
 
  private:
   enum class Kind { Int = 0, Float = 1, Text = 2 };
@@ -114,6 +119,16 @@ class PreferencesStore {
   void startMemoryFallback(sqlite3* copyFrom);
   bool read(std::string_view key, Entry& out) const;
   void write(std::string_view key, Kind kind, const void* value);
+  struct BatchWrite {
+    std::string key;
+    Kind kind;
+    bool erase;
+    int i;
+    float f;
+    std::string s;
+  };
+  std::vector<BatchWrite> takeBatch();
+  void replay(const std::vector<BatchWrite>& log);
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* get_ = nullptr;
@@ -136,6 +151,9 @@ class PreferencesStore {
   bool pendingEraseAll_ = false;
   sqlite3* file_ = nullptr;  // Retrying: the file's connection, kept for the write-back
   std::chrono::steady_clock::time_point nextRetry_{};
+  int batchDepth_ = 0;
+  bool batchOpen_ = false;  // a transaction is open on the file
+  std::vector<BatchWrite> batchLog_;
 };
 
 }  // namespace dl

@@ -6,7 +6,8 @@ ServicesModule::ServicesModule(ServiceSettings settings)
     : settings_(std::move(settings)),
       http_(std::make_unique<HttpClient>()),
       remoteConfig_(std::make_unique<RemoteConfigService>(*http_, settings_.remoteConfig, settings_.dataDir)),
-      analytics_(std::make_unique<AnalyticsService>(*http_, settings_.analytics, settings_.dataDir)) {}
+      analytics_(std::make_unique<AnalyticsService>(*http_, settings_.analytics, settings_.dataDir)),
+      purchases_(std::make_unique<PurchaseService>(PurchaseSettings{}, settings_.dataDir)) {}
 
 // The clients go before the HTTP client they hold a reference to.
 ServicesModule::~ServicesModule() {
@@ -22,6 +23,7 @@ void ServicesModule::attach(Engine& e) {
 void ServicesModule::poll(Engine& e) {
   http_->poll();
   analytics_->update(e.time().unscaledDeltaTime);
+  purchases_->update(e.time().unscaledDeltaTime);
 }
 
 }  // namespace dl

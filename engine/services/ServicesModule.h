@@ -1,12 +1,13 @@
 #pragma once
-// The outside services of one engine: the HTTP client, the remote-configuration client and the
-// analytics client. Added to the engine as a module, so its answers are delivered at the start of
+// The outside services of one engine: the HTTP client, the remote-configuration client, the
+// analytics client and the purchase client. Added to the engine as a module, so its answers are delivered at the start of
 // every frame (before any hook), and reached through `engine.module<ServicesModule>()`.
 #include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/HttpClient.h"
+#include "engine/services/PurchaseService.h"
 #include "engine/services/RemoteConfigService.h"
 #include "engine/services/ServiceSettings.h"
 
@@ -24,6 +25,7 @@ class ServicesModule : public EngineModule {
   HttpClient& http() { return *http_; }
   RemoteConfigService& remoteConfig() { return *remoteConfig_; }
   AnalyticsService& analytics() { return *analytics_; }
+  PurchaseService& purchases() { return *purchases_; }
   const ServiceSettings& settings() const { return settings_; }
 
  private:
@@ -31,6 +33,7 @@ class ServicesModule : public EngineModule {
   std::unique_ptr<HttpClient> http_;
   std::unique_ptr<RemoteConfigService> remoteConfig_;
   std::unique_ptr<AnalyticsService> analytics_;
+  std::unique_ptr<PurchaseService> purchases_;
 };
 
 }  // namespace dl

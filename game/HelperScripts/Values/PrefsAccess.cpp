@@ -40,6 +40,8 @@ void PreferencesStorePrefs::setFloat(std::string_view key, float value) { store_
 void PreferencesStorePrefs::setString(std::string_view key, std::string_view value) { store_.setString(key, value); }
 bool PreferencesStorePrefs::hasKey(std::string_view key) const { return store_.hasKey(key); }
 void PreferencesStorePrefs::eraseAll() { store_.eraseAll(); }
+void PreferencesStorePrefs::beginBatch() { store_.beginBatch(); }
+void PreferencesStorePrefs::endBatch() { store_.endBatch(); }
 
 namespace {
 // The game's view of an engine's preferences store.

@@ -23,6 +23,21 @@ class PrefsAccess {
   virtual void setString(std::string_view key, std::string_view value) = 0;
   virtual bool hasKey(std::string_view key) const = 0;
   virtual void eraseAll() = 0;
+  // Writes between the two reach the saved game together or not at all (stores that can; nests).
+  virtual void beginBatch() {}
+  virtual void endBatch() {}
+};
+
+// beginBatch() for a scope.
+class PrefsBatch {
+ public:
+  explicit PrefsBatch(PrefsAccess& p) : p_(p) { p_.beginBatch(); }
+  ~PrefsBatch() { p_.endBatch(); }
+  PrefsBatch(const PrefsBatch&) = delete;
+  PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+ private:
+  PrefsAccess& p_;
 };
 
 // Volatile store for tests and for runs without a saved game. Reading a key as another kind follows
@@ -55,6 +70,8 @@ class PreferencesStorePrefs : public PrefsAccess {
   void setString(std::string_view key, std::string_view value) override;
   bool hasKey(std::string_view key) const override;
   void eraseAll() override;
+  void beginBatch() override;
+  void endBatch() override;
 
  private:
   PreferencesStore& store_;
