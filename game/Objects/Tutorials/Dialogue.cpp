@@ -22,6 +22,7 @@
 #include "game/HelperScripts/Presentation/Audio.h"
 #include "game/HelperScripts/Values/BoolVariable.h"
 #include "game/HelperScripts/Values/PlayerPrefVariables.h"
+#include "game/Objects/Tutorials/TutorialSequencer.h"
 
 namespace dl {
 
@@ -240,6 +241,10 @@ void MoveDalogueBoxUp::onEnable() {
 
 void StoryController::onStart() {
   if (OnToggleUI) OnToggleUI->Call(std::any{true});
+  if (UITutorialShower* s = UITutorialShower::instance()) {
+    s->HideEverything();
+    s->ShowPauseButton();
+  }
   GoToNextDialog();
 }
 
