@@ -21,6 +21,8 @@
 #include "game/Objects/Menus/Profile/ProfileStats.h"
 #include "game/Objects/Menus/Skins/SkinScreens.h"
 #include "game/Objects/Progression/Skins/SkinHolder.h"
+#include "game/HelperScripts/Presentation/AnimationHandlers.h"
+#include "engine/ui/Image.h"
 #include "tests/scenario/RoundSceneFixture.h"
 
 namespace dl::test {
@@ -236,6 +238,45 @@ TEST_F(MenuScene, WorldThreeStaysLockedWhenWorldTwoUnlocks) {
             std::string::npos);
 }
 
+// The world's icon carries one marker per mission and each mission slot one more, in the look of its
+// state (to do, to claim, claimed); a claim relooks them at once, and the fourth of each stays hidden.
+TEST_F(MenuScene, MissionMarkersShowEachMissionsState) {
+  get<PlayerPrefBoolVariable>("World1MissionKillsCompleted")->SetValue(true);
+  get<PlayerPrefBoolVariable>("World1MissionScoreCompleted")->SetValue(true);
+  get<PlayerPrefBoolVariable>("World1MissionScoreClaimed")->SetValue(true);
+  OpenMenu();
+  auto lookOf = [&](Entity* marker) -> std::string {
+    Sprite* shown = marker->getComponent<Image>()->sprite;
+    for (const char* name : {"MapMarkerToDo", "MapMarkerToClaim", "MapMarkerClaimed"})
+      for (Sprite* s : get<AnimationSettings>(name)->GetSprites())
+        if (s == shown) return name;
+    return "?";
+  };
+  Entity* icon = findIn("MainMenu", "Canvas/LevelSelect/Page/Icon")->children().front();
+  Entity* slots = findIn("MainMenu", "Canvas/LevelSelect/Page/Missions");
+  ASSERT_NE(icon->getComponent<MapIconsUpdate>(), nullptr);
+  const char* want[] = {"MapMarkerToClaim", "MapMarkerClaimed", "MapMarkerToDo"};
+  for (int i = 0; i < 3; ++i) {
+    Entity* onIcon = icon->findChild("Marker" + std::to_string(i));
+    Entity* inSlot = slots->findChild("Row" + std::to_string(i) + "/Marker");
+    ASSERT_TRUE(onIcon && inSlot) << i;
+    EXPECT_TRUE(onIcon->activeSelf()) << i;
+    EXPECT_EQ(lookOf(onIcon), want[i]) << i;
+    EXPECT_EQ(lookOf(inSlot), want[i]) << i;
+  }
+  EXPECT_FALSE(icon->findChild("Marker3")->activeSelf());
+  EXPECT_FALSE(slots->findChild("Row3")->activeSelf());
+  click("Canvas/LevelSelect/Page/Missions/Row0/Claim");
+  frames(1);
+  EXPECT_EQ(lookOf(icon->findChild("Marker0")), "MapMarkerClaimed");
+  EXPECT_EQ(lookOf(slots->findChild("Row0/Marker")), "MapMarkerClaimed");
+  // A world without missions shows no markers.
+  levelSelect->Left();
+  seconds(1);
+  Entity* bossIcon = findIn("MainMenu", "Canvas/LevelSelect/Page/Icon")->children().front();
+  EXPECT_EQ(bossIcon->findChild("Marker0"), nullptr);
+}
+
 // On a locked page PLAY looks off and neither a press on it nor a scripted click starts anything.
 TEST_F(MenuScene, PlayOnALockedWorldLooksOffAndDoesNothing) {
   get<StringVariable>("SceneToLoad")->SetValue("");
@@ -247,6 +288,7 @@ TEST_F(MenuScene, PlayOnALockedWorldLooksOffAndDoesNothing) {
   auto* button = play->getComponent<Button>();
   EXPECT_FALSE(button->isInteractable());
   EXPECT_LT(play->findChild("Text")->getComponent<Label>()->stateTint().a, 1);
+  EXPECT_LT(findIn("MainMenu", "Canvas/LevelSelect/Page/Icon")->getComponent<FadeGroup>()->alpha, 1);  // dimmed
   input.scripted().press({270, 715});  // over PLAY
   frames(2);
   input.scripted().release();

@@ -1,5 +1,7 @@
 #include "game/Objects/Menus/LevelSelect/LevelSelect.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
@@ -7,7 +9,9 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/platform/Services.h"
 #include "engine/tween/TweenEngine.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "game/HelperScripts/Presentation/AnimationHandlers.h"
 #include "game/HelperScripts/Presentation/TextGlitch.h"
 #include "game/HelperScripts/Presentation/UiTweens.h"
 #include "game/HelperScripts/Values/PlayerPrefVariables.h"
@@ -86,6 +90,34 @@ void LevelSelectDotsController::SelectDot(int value) {
   lastSelectedDot = value;
 }
 
+// ------------------------------------------------------------------ MapIconsUpdate
+
+void MapIconsUpdate::collect() {
+  if (!mapIcons.empty()) return;
+  std::vector<SingleAnimationHandler*> found;
+  entity().getComponentsInChildren<SingleAnimationHandler>(found, true);
+  for (SingleAnimationHandler* h : found)
+    if (h->entityPtr() != entityPtr()) mapIcons.emplace_back(h);
+}
+
+void MapIconsUpdate::UpdateMapIcons(const std::vector<Asset*>& missions) {
+  collect();
+  if (mapIcons.empty()) return;
+  const size_t shown = std::min(missions.size(), static_cast<size_t>(kSlots));
+  for (size_t i = 0; i < mapIcons.size(); ++i) {
+    SingleAnimationHandler* icon = mapIcons[i].get();
+    if (!icon) continue;
+    auto* mission = i < shown ? dynamic_cast<MissionSO*>(missions[i]) : nullptr;
+    icon->entity().setActive(mission != nullptr);
+    if (!mission) continue;
+    AnimationSettings* look = !mission->IsCompleted() ? toDoSprite : !mission->IsClaimed() ? toClaimSprite : claimedSprite;
+    if (look) {
+      icon->SetAnimationSettings(AnimationState::IDLE, look);
+      icon->SwapToState(AnimationState::IDLE);
+    }
+  }
+}
+
 // ------------------------------------------------------------------ LevelSelectController
 
 void LevelSelectController::onCreate() {
@@ -118,11 +150,21 @@ void LevelSelectController::UpdateSelectedLevelInformation() {
   const bool locked = !c->IsUnlocked();
   if (Entity* e = isLockedObject.get()) e->setActive(locked);
   if (Button* b = playButton.get()) b->SetInteractable(!locked);
+  if (FadeGroup* g = iconFade.get()) g->alpha = locked ? lockedIconAlpha : 1;
 
   if (Entity* parent = creatureIconParent.get()) {
     for (Entity* child : std::vector<Entity*>(parent->children().begin(), parent->children().end())) child->destroy();
-    if (c->creatureIcon.valid()) instantiate(c->creatureIcon, Vec3{}, 0, parent, entity().scene());
+    Entity* icon = c->creatureIcon.valid() ? instantiate(c->creatureIcon, Vec3{}, 0, parent, entity().scene()) : nullptr;
+    mapIcons_.reset(icon ? icon->getComponent<MapIconsUpdate>() : nullptr);
   }
+  missionSubs_.clear();
+  for (Asset* a : c->levelMissions) {
+    auto* m = dynamic_cast<MissionSO*>(a);
+    if (!m) continue;
+    for (PlayerPrefBoolVariable* flag : {m->missionCompleted, m->rewardClaimed})
+      if (flag) missionSubs_.add(flag->OnValueChanged.add([this] { refreshMapIcons(); }, this, 0, lifetime()));
+  }
+  refreshMapIcons();
   if (RandomizeTextEffectController* n = creatureName.get()) n->SetText(localization(engine()).text(c->creatureName), 0.3f);
   if (Label* l = requiredMissions.get()) {
     // Missions are counted over every world; the count needed is the page's own.
@@ -147,6 +189,13 @@ void LevelSelectController::UpdateSelectedLevelInformation() {
   }
   if (LevelSelectDotsController* dots = dotsController.get()) dots->SelectDot(currentLevelIndex);
   isMoving = false;
+}
+
+void LevelSelectController::refreshMapIcons() {
+  CreatureInformation* c = currentCreature();
+  if (!c) return;
+  if (MapIconsUpdate* m = mapIcons_.get()) m->UpdateMapIcons(c->levelMissions);
+  if (MapIconsUpdate* m = slotMarkers.get()) m->UpdateMapIcons(c->levelMissions);
 }
 
 void LevelSelectController::step(int delta) {
@@ -212,6 +261,12 @@ DL_REGISTER_TYPE(LevelSelectDotsController, Component) {
   t.method("SelectDot", &LevelSelectDotsController::SelectDot);
 }
 
+DL_REGISTER_TYPE(MapIconsUpdate, Component) {
+  t.field("toDoSprite", &MapIconsUpdate::toDoSprite);
+  t.field("toClaimSprite", &MapIconsUpdate::toClaimSprite);
+  t.field("claimedSprite", &MapIconsUpdate::claimedSprite);
+}
+
 DL_REGISTER_TYPE(LevelSelectController, Component) {
   t.field("creatures", &LevelSelectController::creatures);
   t.field("isLockedObject", &LevelSelectController::isLockedObject);
@@ -224,6 +279,9 @@ DL_REGISTER_TYPE(LevelSelectController, Component) {
   t.field("levelSelectTween", &LevelSelectController::levelSelectTween);
   t.field("dotsController", &LevelSelectController::dotsController);
   t.field("playButton", &LevelSelectController::playButton);
+  t.field("slotMarkers", &LevelSelectController::slotMarkers);
+  t.field("iconFade", &LevelSelectController::iconFade);
+  t.field("lockedIconAlpha", &LevelSelectController::lockedIconAlpha);
   t.field("OnPlay", &LevelSelectController::OnPlay);
   t.method("Right", &LevelSelectController::Right);
   t.method("Left", &LevelSelectController::Left);

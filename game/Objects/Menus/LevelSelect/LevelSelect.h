@@ -16,8 +16,12 @@
 
 namespace dl {
 
+class AnimationSettings;
+class Asset;
 class ColorTween;
 class CreatureHolder;
+class FadeGroup;
+class SingleAnimationHandler;
 class CreatureInformation;
 class LocalizedFormattedTextFiller;
 class PlayerPrefIntVariable;
@@ -57,6 +61,25 @@ class LevelSelectDotsController : public Component {
   void onCreate() override;
 };
 
+// On a world's icon: one marker per mission (up to four), each idling in the look of its mission's
+// state: to do, completed with the reward to claim, claimed.
+class MapIconsUpdate : public Component {
+ public:
+  std::vector<Handle<SingleAnimationHandler>> mapIcons;  // the markers among the children when not given
+  AnimationSettings* toDoSprite = nullptr;
+  AnimationSettings* toClaimSprite = nullptr;
+  AnimationSettings* claimedSprite = nullptr;
+  static constexpr int kSlots = 4;
+
+  void UpdateMapIcons(const std::vector<Asset*>& missions);
+
+ protected:
+  void onCreate() override { collect(); }
+
+ private:
+  void collect();
+};
+
 class LevelSelectController : public Component {
  public:
   int currentLevelIndex = 0;
@@ -71,6 +94,9 @@ class LevelSelectController : public Component {
   Handle<LevelSelectTween> levelSelectTween;
   Handle<LevelSelectDotsController> dotsController;
   Handle<Button> playButton;  // offered only on an unlocked page
+  Handle<MapIconsUpdate> slotMarkers;  // the mission slots' state markers
+  Handle<FadeGroup> iconFade;  // a locked world's icon shows dimmed
+  float lockedIconAlpha = 0.3f;
   BoundEvent<> OnPlay;  // the selected world is unlocked: start its scene (scene data binds the loader)
   bool isMoving = false;
 
@@ -86,12 +112,15 @@ class LevelSelectController : public Component {
 
  protected:
   void onCreate() override;
-  void onDestroy() override { subs_.clear(); creatureSub_.reset(); }
+  void onDestroy() override { subs_.clear(); creatureSub_.reset(); missionSubs_.clear(); }
 
  private:
   void step(int delta);
+  void refreshMapIcons();
   SubscriptionBag subs_;
   Subscription creatureSub_;
+  SubscriptionBag missionSubs_;  // the page's missions: a completion or a claim relooks their markers
+  Handle<MapIconsUpdate> mapIcons_;
 };
 
 }  // namespace dl
