@@ -7,6 +7,7 @@
 #include "game/HelperScripts/Values/FloatVariable.h"
 #include "game/Objects/Bosses/Movers/DashBossMovementController.h"
 #include "game/Objects/Bosses/Movers/SeekingBossMovementController.h"
+#include "game/Objects/RoundFlow/GameManager.h"
 #include "tests/scenario/RoundSceneFixture.h"
 
 namespace dl::test {
@@ -71,6 +72,34 @@ TEST_F(BossMoverLevel, DashBossDefeatWinsTheRound) {
   EXPECT_NE(engine.scene("Victory"), nullptr);
 }
 
+// Each boss counts as one kill, and so does a projectile or a coin carrier: in these two worlds only
+// the boss's fall wins, so a clock that runs out on a living boss loses the round.
+class BossClockOut : public BossMoverLevel {
+ protected:
+  void RunOutTheClock() {
+    seconds(0.8f);
+    get<FloatVariable>("CurrentScore")->SetValue(40);
+    get<FloatVariable>("NumberOfEnemiesKilled")->SetValue(3);
+    auto* manager = engine.findComponent<GameManager>();
+    ASSERT_NE(manager, nullptr);
+    manager->OnFinishedLevel();  // what the round clock calls at zero
+    frames(30);
+    EXPECT_NE(engine.scene("GameOver"), nullptr);
+    EXPECT_EQ(engine.scene("Victory"), nullptr);
+    EXPECT_EQ(defeats(), 0);
+  }
+};
+
+TEST_F(BossClockOut, DashBossAliveAtTheEndLoses) {
+  ASSERT_NE(OpenBossLevel<DashBossMovementController>(kDashBossWorld), nullptr);
+  RunOutTheClock();
+}
+
+TEST_F(BossClockOut, SeekingBossAliveAtTheEndLoses) {
+  ASSERT_NE(OpenBossLevel<SeekingBossMovementController>(kSeekingBossWorld), nullptr);
+  RunOutTheClock();
+}
+
 TEST_F(BossMoverLevel, SeekingBossFleesSwervesAndShoots) {
   auto* boss = OpenBossLevel<SeekingBossMovementController>(kSeekingBossWorld);
   ASSERT_NE(boss, nullptr);
@@ -78,7 +107,7 @@ TEST_F(BossMoverLevel, SeekingBossFleesSwervesAndShoots) {
   EXPECT_GT(Vec2::dot(boss->direction.xy(), away.xy().normalized()), 0.99f) << "sets off away from the creature";
   EXPECT_TRUE(boss->hasShot) << "the first projectile leaves on the first frame";
   const size_t seekers = engine.findAllWithTag("Hazard").size();
-  EXPECT_EQ(seekers, 3u) << "two released at start and one on the first frame";
+  EXPECT_EQ(seekers, size_t(boss->numberOfEnemiesToSpawnAtStart) + 1) << "those released at start and one on the first frame";
   seconds(0.8f);
   // The creature next to it: one quarter turn clockwise, then none until the wait is over.
   boss->entity().setPosition(player->position() + Vec3{0.5f, 0, 0});

@@ -20,8 +20,8 @@ constexpr World kGolden[] = {
     {3, "a7c0a5adcca86d78"},
     {4, "7391dea6d14374b4"},  // the split boss
     {5, "8bbb35d4780a6a81"},  // the snake boss
-    {6, "18627fd19bbf2957"},  // the dash boss
-    {7, "7e5ceb092f25fdcd"},  // the seeking boss
+    {6, "c8f58c2fc62e82ac"},  // the dash boss
+    {7, "683b5160198fb664"},  // the seeking boss
     {8, "bbdb4d99249a5f42"},  // the octopus boss
 };
 
