@@ -127,6 +127,9 @@ TEST_F(RemoteConfigScenario, StartUpFinishesOnTheOfflineCopyWhenTheServerIsSlowO
     std::vector<std::string> flags;
     bool stopServer;
   };
+  // The loaders left after the fetch take a frame or two each (7 frames today); a second of game time
+  // is far below what any wait on the server would cost at a frame per millisecond.
+  const int kFramesAfterTheFetch = 60;
   const Case cases[] = {{"slow", {"--delay-ms", "3000"}, false}, {"gone", {}, true}, {"damaged", {"--damage"}, false}};
   for (const Case& c : cases) {
     log::setQuiet(true);
@@ -136,12 +139,16 @@ TEST_F(RemoteConfigScenario, StartUpFinishesOnTheOfflineCopyWhenTheServerIsSlowO
     server->writeEnvironment(kDev, {{"EnviromentName", "Development"}, {"DutsoSettings", {{"speed", 6}}}});
     url = server->url();
     if (c.stopServer) server.reset();
-    const double timeout = 0.5;
-    auto start = std::chrono::steady_clock::now();
-    boot(url, timeout);
-    ASSERT_TRUE(runUntil([&] { return chain()->isDone(); })) << c.what;
-    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(took, timeout + 1.0) << c.what;
+    boot(url, 0.5);
+    RemoteConfigService& service = engine_->module<ServicesModule>()->remoteConfig();
+    // The fetch gives up at its time-out: the slow server's answer (the fetched tuning) would come later.
+    ASSERT_TRUE(runUntil([&] { return service.fetchesCompleted() > 0; })) << c.what;
+    EXPECT_EQ(service.requestStatus(), ConfigRequestStatus::Failed) << c.what;
+    // Then start-up goes on at once, in frames of game time: nothing else waits for the server.
+    int frames = 0;
+    ASSERT_TRUE(runUntil([&] { return chain()->isDone() || ++frames > 10 * kFramesAfterTheFetch; })) << c.what;
+    EXPECT_TRUE(chain()->isDone()) << c.what;
+    EXPECT_LE(frames, kFramesAfterTheFetch) << c.what;
     auto* facade = GameConfigHandler::instanceIn(*engine_);
     ASSERT_TRUE(facade);
     EXPECT_FALSE(RemoteConfigHandler::instanceIn(*engine_)->IsWorking()) << c.what;
