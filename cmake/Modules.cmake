@@ -123,6 +123,12 @@ function(dl_executable name)
   endforeach()
 endfunction()
 
+# dl_counted_allocations(TARGET): the program counts its heap allocations (tools/bench/CountedAllocations.cpp,
+# built once for every program that takes it).
+function(dl_counted_allocations target)
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:dl_counted_allocations_objects>)
+endfunction()
+
 # dl_test(NAME DIR DEPS...): one GoogleTest binary per tests/ subfolder, registered with CTest. Tests find
 # the source tree (content/, fixtures) through DL_SOURCE_DIR in their environment, not a compiled-in
 # path (which would differ, and miss the compiler cache, in every clone).
