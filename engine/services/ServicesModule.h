@@ -1,13 +1,15 @@
 #pragma once
 // The outside services of one engine: the HTTP client, the remote-configuration client, the
-// analytics client and the purchase client. Added to the engine as a module, so its answers are delivered at the start of
-// every frame (before any hook), and reached through `engine.module<ServicesModule>()`.
+// analytics client, the purchase client and the device's local notifications. Added to the engine as a
+// module, so its answers are delivered at the start of every frame (before any hook), and reached
+// through `engine.module<ServicesModule>()`.
 #include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/PurchaseService.h"
+#include "engine/services/NotificationService.h"
 #include "engine/services/RemoteConfigService.h"
 #include "engine/services/ServiceSettings.h"
 
@@ -26,6 +28,9 @@ class ServicesModule : public EngineModule {
   RemoteConfigService& remoteConfig() { return *remoteConfig_; }
   AnalyticsService& analytics() { return *analytics_; }
   PurchaseService& purchases() { return *purchases_; }
+  NotificationService& notifications() { return *notifications_; }
+  // The local stand-in behind notifications() (tests and the debug panel script the device with it).
+  LocalNotificationService& localNotifications() { return *notifications_; }
   const ServiceSettings& settings() const { return settings_; }
 
  private:
@@ -34,6 +39,8 @@ class ServicesModule : public EngineModule {
   std::unique_ptr<RemoteConfigService> remoteConfig_;
   std::unique_ptr<AnalyticsService> analytics_;
   std::unique_ptr<PurchaseService> purchases_;
+  std::unique_ptr<LocalNotificationService> notifications_;
+  Engine* engine_ = nullptr;  // its wall clock is the services' clock once attached
 };
 
 }  // namespace dl
