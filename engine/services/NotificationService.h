@@ -81,7 +81,7 @@ class LocalNotificationService final : public NotificationService {
   // --- the device's side, for tests and the debug panel
   bool playerAllows = true;        // what the player answers when asked for permission
   bool permissionAnswers = true;   // false: the permission question is never answered
-  double answerDelay = 0.25;       // real seconds before each answer
+  double answerDelay = 0.1;       // real seconds before each answer
   void failNextSchedule(std::string error) { failNext_ = std::move(error); }
   // Forgets the stored permission, as a reinstall would.
   void resetPermission();

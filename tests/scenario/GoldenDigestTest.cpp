@@ -15,14 +15,14 @@ struct World {
   const char* digest;
 };
 constexpr World kGolden[] = {
-    {1, "984ee52eeb7282f1"},
-    {2, "b0f17865473ed5e5"},
-    {3, "a7c0a5adcca86d78"},
-    {4, "7391dea6d14374b4"},  // the split boss
-    {5, "8bbb35d4780a6a81"},  // the snake boss
-    {6, "c8f58c2fc62e82ac"},  // the dash boss
-    {7, "683b5160198fb664"},  // the seeking boss
-    {8, "bbdb4d99249a5f42"},  // the octopus boss
+    {1, "fb59b551d5123bdc"},
+    {2, "f0e50f0802050002"},
+    {3, "3fc6bba21b7b69f7"},
+    {4, "62be478027bb2601"},  // the split boss
+    {5, "2fd5498412576228"},  // the snake boss
+    {6, "12a252d1e2c88811"},  // the dash boss
+    {7, "f2ebc3d185d6b295"},  // the seeking boss
+    {8, "2f0f503b02fdca5d"},  // the octopus boss
 };
 
 TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {

@@ -24,9 +24,11 @@ NotificationManager* NotificationManager::instanceIn(const Engine& e) { return P
 
 bool NotificationManager::enabled() const { return notificationsOn && notificationsOn->LatestValue() > 0; }
 
+// The answer becomes the setting; an unchanged setting is not written again (a write is a change, and
+// a change cancels what is pending).
 void NotificationManager::storeAnswer(bool granted) {
-  if (notificationsOn) notificationsOn->SetValue(granted ? 1 : 0);
   log::info("Notification permission {}", granted ? "granted" : "not granted");
+  if (notificationsOn && (notificationsOn->LatestValue() > 0) != granted) notificationsOn->SetValue(granted ? 1 : 0);
 }
 
 Routine NotificationManager::Load() {
@@ -49,14 +51,16 @@ Routine NotificationManager::Load() {
       // The chain went on without the answer: it is kept now that it came.
       if (chainMovedOn_) storeAnswer(granted);
     });
-    for (int i = 0; !isLoaded && i < maxPermissionWaits; ++i) co_await WaitRealSeconds{0.5f};
+    permissionDeadline_ = engine().time().unscaledTime + 0.5 * maxPermissionWaits;
+    if (maxPermissionWaits > 0)
+      co_await WaitUntil{[this] { return isLoaded || engine().time().unscaledTime >= permissionDeadline_; }};
     if (isLoaded) {
       storeAnswer(requestResponse);
     } else {
-      // Until the device answers nothing may be scheduled.
+      // The player has not answered yet: the start goes on, and the answer is kept when it comes. Until
+      // then the device refuses to schedule anything.
       chainMovedOn_ = true;
-      storeAnswer(false);
-      log::warn("The notification permission did not answer in time; the start goes on without it");
+      log::info("The notification permission has not answered yet; the start goes on");
     }
   }
 

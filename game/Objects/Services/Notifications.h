@@ -33,9 +33,9 @@ class NotificationManager : public AsyncLoader {
   bool isLoaded = false;         // the permission question has answered
   bool requestResponse = false;  // permission granted
   PlayerPrefIntVariable* notificationsOn = nullptr;  // > 0: notifications enabled
-  // Waits of 0.5 s for the permission answer before the start-up chain moves on without it (a later
-  // answer is still stored).
-  int maxPermissionWaits = 20;
+  // Half seconds the start-up chain waits for the permission answer before it moves on without it (the
+  // answer is kept whenever it comes). The player's dialog never holds the start by default.
+  int maxPermissionWaits = 0;
 
   static NotificationManager* instanceIn(const Engine& e);
 
@@ -54,6 +54,7 @@ class NotificationManager : public AsyncLoader {
   void storeAnswer(bool granted);
   bool single_ = false;
   bool chainMovedOn_ = false;
+  double permissionDeadline_ = 0;
   SubscriptionBag subs_;
 };
 

@@ -117,6 +117,7 @@ TEST_F(NotificationManagerTest, APermissionThatNeverAnswersDoesNotHoldTheStartUp
   Entity* e = scene_.createEntity("NotificationManager");
   auto* m = e->addComponent<NotificationManager>();
   m->notificationsOn = on_.get();
+  m->maxPermissionWaits = 5000;  // as long as a design may ask for: still bounded
   bool done = false;
   auto chain = [](NotificationManager* mgr, bool* flag) -> Routine {
     co_await mgr->Load();
@@ -124,10 +125,23 @@ TEST_F(NotificationManagerTest, APermissionThatNeverAnswersDoesNotHoldTheStartUp
   };
   engine_.place(*e);
   m->startRoutine(chain(m, &done));
-  for (int i = 0; i < 60 * 60 && !done; ++i) frames(1);  // an hour of frames at most
+  for (int i = 0; i < 60 * 3600 && !done; ++i) frames(1);  // an hour of frames at most
   EXPECT_TRUE(done);
   EXPECT_FALSE(m->isLoaded);
-  EXPECT_EQ(on_->LatestValue(), 0);
+  m->CreateNotification(NotificationIDs::DAILY_REMINDER_ID, "t", "", "b", 3600);
+  frames(60);
+  EXPECT_TRUE(device().pending().empty());  // the device refuses without a permission
+}
+
+TEST_F(NotificationManagerTest, ALateAnswerIsKeptAndDoesNotCancelWhatWasScheduled) {
+  device().answerDelay = 2;  // the player takes two seconds over the question
+  NotificationManager* m = start(1);  // the chain went on at once
+  EXPECT_FALSE(m->isLoaded);
+  m->CreateNotification(NotificationIDs::DAILY_REMINDER_ID, "t", "", "b", 3600);  // asked after the question
+  frames(240);
+  EXPECT_TRUE(m->isLoaded);
+  EXPECT_EQ(on_->LatestValue(), 1);
+  EXPECT_EQ(device().pending().size(), 1u);
 }
 
 TEST_F(NotificationManagerTest, ASecondManagerGoesAway) {
