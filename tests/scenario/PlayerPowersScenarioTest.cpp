@@ -6,7 +6,12 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/Log.h"
+#include "engine/physics/components/Colliders.h"
 #include "game/HelperScripts/Values/PlayerPrefVariables.h"
+#include "game/Objects/Enemies/Movement/EnemyMovementController.h"
+#include "game/Objects/PowerUps/BatManPower.h"
+#include "game/Objects/PowerUps/BlackHolePower.h"
 #include "game/Objects/PowerUps/PlayerPowers.h"
 
 namespace dl::test {
@@ -35,6 +40,33 @@ class PlayerPowers : public RoundScene {
     return s.roots().empty() ? nullptr : s.roots().front();
   }
   void setState(GameState g) { get<GameStateVariable>("GameState")->SetValue(g); }
+  // Equips the power of that asset before the round opens.
+  void equip(const char* powerAsset) {
+    prefs.setInt("selectedPowerId", get<PlayerPowersInfoScriptable>(powerAsset)->id);
+    get<PlayerPrefIntVariable>("SelectedPowerId")->Load();
+  }
+  // Opens the round with the power equipped and arms it, charged, in the first planning phase.
+  PlayerPowerHandler* openArmed(const char* powerAsset) {
+    equip(powerAsset);
+    Open();
+    auto* h = player ? player->getComponent<PlayerPowerHandler>() : nullptr;
+    if (!h || !h->activatedPower) return nullptr;
+    h->SetCooldownTimer(h->activatedPower->GetCooldownTimer() + 0.5f);
+    click("Canvas/HUD/Power");
+    return h->powerUsed ? h : nullptr;
+  }
+  Entity* spawn(const char* kind, Vec3 offset, float rotation = 0) {
+    return instantiate(TemplateRef{kind}, player->position() + offset, rotation, nullptr, engine.scene("Round"));
+  }
+  // Frames until every unit given has appeared (is alive), at most `limit`.
+  void untilAlive(std::initializer_list<DeathController*> units, int limit = 200) {
+    for (int i = 0; i < limit; ++i) {
+      bool all = true;
+      for (DeathController* d : units) all = all && d->IsAlive();
+      if (all) return;
+      frames(1);
+    }
+  }
   int scenes = 0;
 };
 
@@ -205,6 +237,200 @@ TEST_F(PlayerPowers, InTheRoundTheArmedTimeStopHoldsTheWorldStillDuringTheRun) {
   click("Canvas/HUD/Launch");
   frames(20);
   EXPECT_GT(get<FloatVariable>("PlanningSpeedRatio")->value, 0.3f) << "the next run has the world speeding up again";
+}
+
+// Invincibility armed: the creature strikes through a shield facing it and runs on; unarmed, the same
+// shield makes it crash and the enemy lives.
+TEST_F(PlayerPowers, InTheRoundArmedInvincibilityStrikesThroughAShield) {
+  for (bool armed : {true, false}) {
+    SCOPED_TRACE(armed ? "armed" : "not armed");
+    equip("PowerInvincible");
+    Open();
+    auto* h = player->getComponent<PlayerPowerHandler>();
+    ASSERT_TRUE(h->activatedPower && h->getComponent<PlayerInvinciblePower>()->CheckID(h->currentPowerID));
+    if (armed) {
+      h->SetCooldownTimer(20.5f);
+      click("Canvas/HUD/Power");
+      ASSERT_TRUE(h->powerUsed);
+      EXPECT_TRUE(get<BoolVariable>("InvinciblePlayerPowerActive")->value);
+      EXPECT_TRUE(find("Player/ShieldAura/Ring")->activeSelf()) << "the shield ring shows";
+    }
+    Entity* shielded = spawn("DuotsuEnemy", {2.2f, 0, 0}, 180);  // its shield faces the creature
+    ASSERT_NE(shielded, nullptr);
+    Handle<DeathController> d(shielded->getComponent<DeathController>());
+    untilAlive({d.get()});
+    ASSERT_TRUE(d->IsAlive());
+    const int livesBefore = lives();
+    drag({270, 700}, {4, 0});
+    click("Canvas/HUD/Launch");
+    bool crashed = false;
+    for (int i = 0; i < 200 && state() == GameState::Moving; ++i) {
+      frames(1);
+      crashed = crashed || collision->hasCrashed;
+    }
+    if (armed) {
+      EXPECT_FALSE(crashed);
+      EXPECT_TRUE(!d.get() || !d->IsAlive()) << "struck through its shield";
+      EXPECT_EQ(lives(), livesBefore);
+      EXPECT_FALSE(get<BoolVariable>("InvinciblePlayerPowerActive")->value) << "spent at the end of the run";
+      EXPECT_FALSE(find("Player/ShieldAura/Ring")->activeSelf());
+    } else {
+      EXPECT_TRUE(crashed);
+      ASSERT_NE(d.get(), nullptr);
+      EXPECT_TRUE(d->IsAlive());
+    }
+  }
+}
+
+// Speed-up armed: the run goes faster than the same dash unarmed.
+TEST_F(PlayerPowers, InTheRoundArmedSpeedUpRunsTheDashFaster) {
+  int framesTaken[2] = {0, 0};
+  for (int armed = 0; armed < 2; ++armed) {
+    SCOPED_TRACE(armed ? "armed" : "not armed");
+    equip("PowerSpeedUp");
+    Open();
+    auto* h = player->getComponent<PlayerPowerHandler>();
+    if (armed) {
+      h->SetCooldownTimer(20.5f);
+      click("Canvas/HUD/Power");
+      ASSERT_TRUE(h->powerUsed);
+    }
+    drag({270, 720}, {0, 4});
+    click("Canvas/HUD/Launch");
+    ASSERT_EQ(state(), GameState::Moving);
+    if (armed) EXPECT_TRUE(find("Player/SpeedAura/Streaks")->activeSelf());
+    framesTaken[armed] = runUntilPlanning(400);
+  }
+  EXPECT_LT(framesTaken[1], framesTaken[0]);
+}
+
+// Black hole armed: the run's start catches the enemy beside the creature and drags it behind; the
+// run's end opens the hole, which kills it as the creature's kill, then closes.
+TEST_F(PlayerPowers, InTheRoundTheBlackHolePullsEnemiesInAndKillsThem) {
+  PlayerPowerHandler* h = openArmed("PowerBlackHole");
+  ASSERT_NE(h, nullptr);
+  auto* hole = player->getComponent<BlackHolePower>();
+  ASSERT_TRUE(hole->powerIsActive);
+  Entity* beside = spawn("DotsuEnemy", {1.4f, 0.3f, 0});
+  ASSERT_NE(beside, nullptr);
+  Handle<DeathController> d(beside->getComponent<DeathController>());
+  untilAlive({d.get()});
+  const float killsBefore = get<FloatVariable>("NumberOfEnemiesKilled")->value;
+  drag({270, 720}, {0, 5});
+  click("Canvas/HUD/Launch");
+  ASSERT_TRUE(hole->pullEnemiesIn);
+  const float start = (beside->position() - hole->PullPoint()).length();
+  float nearest = start;
+  for (int i = 0; i < 400 && state() == GameState::Moving; ++i) {
+    frames(1);
+    if (d.get() && d->IsAlive()) nearest = std::min(nearest, (beside->position() - hole->PullPoint()).length());
+  }
+  EXPECT_LT(nearest, 0.25f * start) << "dragged towards the point behind the creature";
+  EXPECT_TRUE(hole->isBlackHoleActive || hole->killed > 0);
+  EXPECT_TRUE(find("Player/BlackHole")->activeSelf() || hole->killed > 0) << "the hole shows";
+  for (int i = 0; i < 120 && hole->isBlackHoleActive; ++i) frames(1);
+  EXPECT_FALSE(hole->isBlackHoleActive) << "the hole closes";
+  EXPECT_FALSE(find("Player/BlackHole")->activeSelf());
+  EXPECT_TRUE(!d.get() || d->deathAnnounced());
+  EXPECT_GE(hole->killed, 1);
+  EXPECT_GT(get<FloatVariable>("NumberOfEnemiesKilled")->value, killsBefore) << "a kill of the creature's";
+  EXPECT_FALSE(h->powerUsed) << "spent";
+}
+
+// The ball: armed, the struck enemy flies on as a ball that destroys the enemy beyond it (no score) and
+// is spent, once, at the wall.
+TEST_F(PlayerPowers, InTheRoundTheBallKillsWhatItPassesAndIsSpentAtTheWall) {
+  PlayerPowerHandler* h = openArmed("PowerBall");
+  ASSERT_NE(h, nullptr);
+  Entity* first = spawn("DotsuEnemy", {0, 1.3f, 0}, 90);
+  Entity* beyond = spawn("DotsuEnemy", {0, 3.6f, 0}, 90);
+  ASSERT_TRUE(first && beyond);
+  Handle<DeathController> d1(first->getComponent<DeathController>()), d2(beyond->getComponent<DeathController>());
+  untilAlive({d1.get(), d2.get()});
+  drag({270, 720}, {0, 1.6f});
+  click("Canvas/HUD/Launch");
+  auto* power = player->getComponent<BatManPower>();
+  Handle<BatManHitMovementController> ball;
+  for (int i = 0; i < 200 && !ball.get(); ++i) {
+    frames(1);
+    ball.reset(engine.findComponent<BatManHitMovementController>());
+  }
+  ASSERT_NE(ball.get(), nullptr) << "the strike launched a ball";
+  EXPECT_EQ(power->launched, 1);
+  EXPECT_TRUE(!d1.get() || !d1->entity().activeSelf()) << "the struck enemy rides inside the ball";
+  int spentEffects = 0;
+  // Slowed with the world while the player plans: it reaches the wall in its own time.
+  for (int i = 0; i < 1500 && ball.get(); ++i) frames(1);
+  EXPECT_EQ(ball.get(), nullptr) << "spent at the wall";
+  engine.forEachEntity([&](Entity& e) {
+    if (e.name() == "PowerBallSpent" && !e.isDestroyed()) ++spentEffects;
+  });
+  EXPECT_EQ(spentEffects, 1);
+  EXPECT_TRUE(!d2.get() || d2->deathAnnounced()) << "the ball destroyed the enemy beyond";
+}
+
+// A ball that meets two walls in one cast (a corner) is spent once: one effect, its carried enemy put back
+// once; a ball that meets nothing is spent when its lifetime is over.
+TEST_F(PlayerPowers, ABallIsSpentOnceInACornerAndAtTheEndOfItsLifetime) {
+  Open();
+  auto countSpent = [&] {
+    int n = 0;
+    engine.forEachEntity([&](Entity& e) {
+      if (e.name() == "PowerBallSpent" && !e.isDestroyed()) ++n;
+    });
+    return n;
+  };
+  // The round's right wall stands at x = 5 and its top wall at y = 6.5: the ball's cast towards the
+  // corner reaches both.
+  Entity* ball = instantiate(TemplateRef{"PowerBall"}, {4.4f, 5.9f, 0}, 0, nullptr, engine.scene("Round"));
+  ASSERT_NE(ball, nullptr);
+  auto* m = ball->getComponent<BatManHitMovementController>();
+  m->castRadius = 0.5f;
+  m->InitBatMan({1, 1, 0}, nullptr);
+  Handle<BatManHitMovementController> h(m);
+  frames(2);
+  EXPECT_EQ(h.get(), nullptr);
+  EXPECT_EQ(countSpent(), 1);
+  frames(60);
+  Entity* lone = instantiate(TemplateRef{"PowerBall"}, {0, 0, 0}, 0, nullptr, engine.scene("Round"));
+  auto* lm = lone->getComponent<BatManHitMovementController>();
+  lm->speed = 0;  // it never reaches a wall
+  lm->maxLifetime = 0.2f;  // of world time: slowed while the player plans
+  lm->InitBatMan({1, 0, 0}, nullptr);
+  Handle<BatManHitMovementController> lh(lm);
+  for (int i = 0; i < 600 && lh.get(); ++i) frames(1);
+  EXPECT_EQ(lh.get(), nullptr) << "spent when its lifetime ran out";
+}
+
+// The ball aims only movers that can be aimed: a dashing enemy keeps its heading and nothing is logged
+// as an error; an ordinary one is turned away from the creature.
+TEST_F(PlayerPowers, TheBallAimsOnlyMoversThatCanBeAimed) {
+  struct Case {
+    const char* kind;
+    bool aimed;
+  } cases[] = {{"DotsuEnemy", true}, {"DashEnemy", false}};
+  Open();
+  auto* power = player->getComponent<BatManPower>();
+  power->ActivatePower();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Entity* e = spawn(c.kind, {1, 1, 0}, 180);
+    ASSERT_NE(e, nullptr);
+    frames(1);
+    auto* mover = e->getComponent<EnemyMovementController>();
+    ASSERT_NE(mover, nullptr);
+    EXPECT_EQ(mover->SupportsSetDirection(), c.aimed);
+    const int errors = log::tally().errors;
+    const Vec3 before = mover->direction;
+    power->OnHitEnemy(e);
+    EXPECT_EQ(log::tally().errors, errors) << log::tally().lastErrors.back();
+    if (c.aimed) {
+      EXPECT_GT(mover->direction.x, 0.1f);
+      EXPECT_GT(mover->direction.y, 0.1f);
+    } else {
+      EXPECT_EQ(mover->direction.x, before.x);
+    }
+  }
 }
 
 }  // namespace

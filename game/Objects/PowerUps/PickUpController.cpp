@@ -6,6 +6,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/platform/Random.h"
 #include "game/HelperScripts/Values/FloatVariable.h"
+#include "game/Objects/PowerUps/FirstEncounter.h"
 #include "game/Objects/PowerUps/GlobalPowerUpController.h"
 #include "game/Objects/PowerUps/PowerUps.h"
 #include "game/Objects/Units/DeathController.h"
@@ -17,6 +18,7 @@ void PickUpController::onCreate() {
   if (!pickupController.get())
     log::warn("{}: no GlobalPowerUpController in the scene: collecting it has no effect", entity().path());
   Setup();
+  if (info) ReportFirstEncounter(engine(), info->name());
 }
 
 void PickUpController::Setup() {

@@ -7,12 +7,15 @@
 #include "engine/core/Log.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/HelperScripts/EventSystem/EventScriptable.h"
+#include "game/HelperScripts/Presentation/Audio.h"
 #include "game/HelperScripts/Values/BoolVariable.h"
 #include "game/HelperScripts/Values/FloatVariable.h"
 #include "game/HelperScripts/Values/GameStateVariable.h"
 #include "game/HelperScripts/Values/PlayerPrefVariables.h"
+#include "game/Objects/PowerUps/FirstEncounter.h"
 #include "game/Objects/Units/DeathController.h"
 
 namespace dl {
@@ -49,7 +52,12 @@ void PlayerPowerHandler::onStart() {
   if (cooldownProgress) cooldownProgress->SetValue(0);
   currentPowerID = selectedPowerId ? selectedPowerId->value : 0;
   activatedPower = playerPowerLoader.get() ? playerPowerLoader->GetPower(currentPowerID) : nullptr;
-  if (!activatedPower) log::info("No player power answers id {}: the power button stays idle", currentPowerID);
+  if (!activatedPower) {
+    log::info("No player power answers id {}: the power button stays idle", currentPowerID);
+    return;
+  }
+  if (PlayerPowersInfoScriptable* info = playerPowerInfo ? playerPowerInfo->GetPowerSOFromID(currentPowerID) : nullptr)
+    ReportFirstEncounter(engine(), info->name());
 }
 
 void PlayerPowerHandler::update() {
@@ -77,6 +85,9 @@ void PlayerPowerHandler::ActivatePower() {
   } else {
     activatedPower->ActivatePower();
     powerUsed = true;
+    PlayerPowersInfoScriptable* info = playerPowerInfo ? playerPowerInfo->GetPowerSOFromID(currentPowerID) : nullptr;
+    if (info && info->armSound)
+      if (auto* sound = getComponent<SoundEffectPlayer>()) sound->PlayEffect(info->armSound);
   }
 }
 
@@ -135,12 +146,28 @@ void AddTimePlayerPower::DeactivatePower() {
   if (addTimePowerActive) addTimePowerActive->SetValue(false);
 }
 
+// ------------------------------------------------------------------ flag powers
+
+void PlayerFlagPower::write(BoolVariable* flag, bool on) {
+  if (flag) flag->SetValue(on);
+}
+
 // ------------------------------------------------------------------ the button
 
 void PlayerPowerUIController::onStart() {
   PlayerPowersInfoScriptable* info = powers && selectedPowerId ? powers->GetPowerSOFromID(selectedPowerId->value) : nullptr;
   if (Entity* l = label.get(); l && info)
     if (auto* text = l->getComponent<Label>()) text->text = info->powerName;
+  if (!info) {
+    entity().setActive(false);
+    return;
+  }
+  const Color c = info->backgroundColor;
+  if (auto* image = getComponent<Image>()) image->outlineColor = c;
+  if (Entity* f = fill.get())
+    if (auto* image = f->getComponent<Image>()) image->color = Color{c.r, c.g, c.b, 0.4f};
+  if (Entity* a = armedMark.get())
+    if (auto* image = a->getComponent<Image>()) image->color = Color{c.r, c.g, c.b, 0.85f};
 }
 
 void PlayerPowerUIController::update() {
@@ -151,6 +178,8 @@ void PlayerPowerUIController::update() {
   }
   buttonActive = p == 1.0f;
   if (Entity* r = readyMark.get(); r && r->activeSelf() != buttonActive) r->setActive(buttonActive);
+  const bool armed = handler.get() && handler->powerUsed;
+  if (Entity* a = armedMark.get(); a && a->activeSelf() != armed) a->setActive(armed);
 }
 
 // ------------------------------------------------------------------ registration
@@ -162,6 +191,7 @@ DL_REGISTER_TYPE(PlayerPowersInfoScriptable, Asset) {
   t.field("image", &PlayerPowersInfoScriptable::image);
   t.field("backgroundColor", &PlayerPowersInfoScriptable::backgroundColor);
   t.field("cooldownTime", &PlayerPowersInfoScriptable::cooldownTime);
+  t.field("armSound", &PlayerPowersInfoScriptable::armSound);
   t.method("ApplyBuy", &PlayerPowersInfoScriptable::ApplyBuy);
 }
 
@@ -207,11 +237,25 @@ DL_REGISTER_TYPE(AddTimePlayerPower, Component) {
   t.field("rechargeTime", &AddTimePlayerPower::rechargeTime);
 }
 
+DL_REGISTER_TYPE(PlayerInvinciblePower, Component) {
+  t.field("powerInfo", &PlayerInvinciblePower::powerInfo);
+  t.field("invinciblePowerActive", &PlayerInvinciblePower::invinciblePowerActive);
+  t.field("rechargeTime", &PlayerInvinciblePower::rechargeTime);
+}
+
+DL_REGISTER_TYPE(PlayerSpeedUpPower, Component) {
+  t.field("powerInfo", &PlayerSpeedUpPower::powerInfo);
+  t.field("speedPowerActive", &PlayerSpeedUpPower::speedPowerActive);
+  t.field("rechargeTime", &PlayerSpeedUpPower::rechargeTime);
+}
+
 DL_REGISTER_TYPE(PlayerPowerUIController, Component) {
   t.field("cooldownProgress", &PlayerPowerUIController::cooldownProgress);
   t.field("fill", &PlayerPowerUIController::fill);
   t.field("readyMark", &PlayerPowerUIController::readyMark);
   t.field("label", &PlayerPowerUIController::label);
+  t.field("armedMark", &PlayerPowerUIController::armedMark);
+  t.field("handler", &PlayerPowerUIController::handler);
   t.field("powers", &PlayerPowerUIController::powers);
   t.field("selectedPowerId", &PlayerPowerUIController::selectedPowerId);
 }

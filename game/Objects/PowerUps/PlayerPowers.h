@@ -14,6 +14,7 @@
 
 namespace dl {
 
+class AbstractAudioHolder;
 class BoolVariable;
 class EventScriptable;
 class FloatVariable;
@@ -29,6 +30,7 @@ class PlayerPowersInfoScriptable : public Asset {
   std::string image;
   Color backgroundColor{1, 1, 1, 1};
   int cooldownTime = 20;  // seconds
+  AbstractAudioHolder* armSound = nullptr;  // played on the creature when the power is armed
   void ApplyBuy();
 };
 
@@ -127,13 +129,45 @@ class AddTimePlayerPower : public Component, public IPlayerPower {
   void DeactivatePower() override;
 };
 
-// The power button's look: its fill follows the charge and it can be pressed once fully charged.
+// Flag powers: while armed their flag is set, and the flag's reader acts for the whole run (the run
+// speed takes the power-up bonus; the creature passes through shields unharmed).
+class PlayerFlagPower : public Component, public IPlayerPower {
+ public:
+  PlayerPowersInfoScriptable* powerInfo = nullptr;
+  float rechargeTime = 20;
+
+  float GetCooldownTimer() const override { return rechargeTime; }
+  bool CheckID(int powerID) const override { return powerInfo && powerInfo->id == powerID; }
+
+ protected:
+  static void write(BoolVariable* flag, bool on);
+};
+
+class PlayerInvinciblePower : public PlayerFlagPower {
+ public:
+  BoolVariable* invinciblePowerActive = nullptr;
+  void ActivatePower() override { write(invinciblePowerActive, true); }
+  void DeactivatePower() override { write(invinciblePowerActive, false); }
+};
+
+class PlayerSpeedUpPower : public PlayerFlagPower {
+ public:
+  BoolVariable* speedPowerActive = nullptr;
+  void ActivatePower() override { write(speedPowerActive, true); }
+  void DeactivatePower() override { write(speedPowerActive, false); }
+};
+
+// The power button's look: its fill follows the charge and it can be pressed once fully charged; it
+// takes the equipped power's colour and name, and shows when the power is armed. With no power
+// equipped (or an id no power answers) it is hidden.
 class PlayerPowerUIController : public Component {
  public:
   FloatVariable* cooldownProgress = nullptr;
   Handle<Entity> fill;         // scaled along x by the charge
   Handle<Entity> readyMark;    // shown once charged
   Handle<Entity> label;        // its Label shows the equipped power's name
+  Handle<Entity> armedMark;    // shown while the power is armed
+  Handle<PlayerPowerHandler> handler;
   PlayerPowerHolder* powers = nullptr;
   PlayerPrefIntVariable* selectedPowerId = nullptr;
   bool buttonActive = false;

@@ -21,6 +21,7 @@ class DashBossMovementController : public OrdinaryEnemyMovementController {
   BoundEvent<> OnDashStart;  // each dash begins (its sound, its look)
 
   void SetDirection(Vec3 newDirection) override;  // not supported: logs an error, changes nothing
+  bool SupportsSetDirection() const override { return false; }
   void MoveUpdate() override;
   void Setup() override;
   void OnHitObstacle(Vec3 normal) override;

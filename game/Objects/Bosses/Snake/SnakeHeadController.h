@@ -35,6 +35,7 @@ class SnakeHeadController : public EnemyMovementController {
   void OnDeath() { bossState = SnakeBossState::Dead; }
 
   void SetDirection(Vec3 newDirection) override;  // not supported
+  bool SupportsSetDirection() const override { return false; }
   void MoveUpdate() override;
   void Setup() override;
   void OnHitObstacle(Vec3 normal) override;

@@ -14,6 +14,7 @@ class CoinEnemyMovementController : public OrdinaryEnemyMovementController {
   CoinManager* coinManager = nullptr;  // the wallet (an asset: "@BitsWallet")
 
   void SetDirection(Vec3 newDirection) override;  // not supported: logs an error, changes nothing
+  bool SupportsSetDirection() const override { return false; }
   void MoveUpdate() override;
   void Setup() override;
   void OnHitObstacle(Vec3 normal) override;

@@ -19,6 +19,7 @@ class DashEnemyMovementController : public OrdinaryEnemyMovementController {
   bool isDashing = false;
 
   void SetDirection(Vec3 newDirection) override;  // not supported: logs an error, changes nothing
+  bool SupportsSetDirection() const override { return false; }
   void MoveUpdate() override;
   void Setup() override;
   void OnHitObstacle(Vec3 normal) override;

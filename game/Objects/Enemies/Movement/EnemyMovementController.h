@@ -20,6 +20,9 @@ class EnemyMovementController : public Component {
   void SetCurrentDirection(Vec3 d) { direction = d; }
 
   virtual void SetDirection(Vec3 newDirection) = 0;
+  // False for the kinds whose SetDirection is not implemented (it logs an error): callers that aim any
+  // mover they meet ask first.
+  virtual bool SupportsSetDirection() const { return true; }
   virtual void MoveUpdate() = 0;
   virtual void Setup() = 0;
   virtual void OnHitObstacle(Vec3 normal) = 0;

@@ -16,6 +16,7 @@ class SeekingEnemyMovementController : public OrdinaryEnemyMovementController {
   float turnSpeed = 1;
 
   void SetDirection(Vec3 newDirection) override;  // not supported: logs an error, changes nothing
+  bool SupportsSetDirection() const override { return false; }
   void MoveUpdate() override;
   void Setup() override;
   void OnHitObstacle(Vec3 normal) override;
