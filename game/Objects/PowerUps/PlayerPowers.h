@@ -21,13 +21,14 @@ class FloatVariable;
 class GameStateVariable;
 class PlayerPrefBoolVariable;
 class PlayerPrefIntVariable;
+class Sprite;
 
 class PlayerPowersInfoScriptable : public Asset {
  public:
   std::string powerName;  // shown on the power button
   int id = 0;
   PlayerPrefBoolVariable* isUnlocked = nullptr;
-  std::string image;
+  Sprite* image = nullptr;  // the power's icon
   Color backgroundColor{1, 1, 1, 1};
   int cooldownTime = 20;  // seconds
   AbstractAudioHolder* armSound = nullptr;  // played on the creature when the power is armed

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/render/Sprite.h"
 #include "engine/platform/Random.h"
 #include "game/HelperScripts/Values/BoolVariable.h"
 #include "game/HelperScripts/Values/PlayerPrefVariables.h"

@@ -12,6 +12,7 @@ namespace dl {
 class BoolVariable;
 class PlayerPrefIntVariable;
 class Random;
+class Sprite;
 struct PowerUpInfo;
 
 enum class PowerUps : int { SpedUp = 0, NoMovement = 1, Invincible = 2, OneUp = 3, TimeUp = 4, Bits = 5, SlowDownTime = 6 };
@@ -19,8 +20,8 @@ enum class PowerUps : int { SpedUp = 0, NoMovement = 1, Invincible = 2, OneUp = 
 class PowerUpInfoScriptable : public Asset {
  public:
   bool isBooster = false;
-  std::string image;          // icon (a picture name)
-  std::string imageMultiple;  // icon for several of it
+  Sprite* image = nullptr;          // icon
+  Sprite* imageMultiple = nullptr;  // icon for several of it
   int id = 0;
   std::string powerUpRemoteConfigName;  // prefix of its "PickUpSettings" key
   int spawnWeight = 0;
