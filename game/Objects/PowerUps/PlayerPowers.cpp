@@ -193,6 +193,7 @@ DL_REGISTER_TYPE(PlayerPowersInfoScriptable, Asset) {
   t.field("backgroundColor", &PlayerPowersInfoScriptable::backgroundColor);
   t.field("cooldownTime", &PlayerPowersInfoScriptable::cooldownTime);
   t.field("armSound", &PlayerPowersInfoScriptable::armSound);
+  t.field("description", &PlayerPowersInfoScriptable::description);
   t.method("ApplyBuy", &PlayerPowersInfoScriptable::ApplyBuy);
 }
 

@@ -32,6 +32,7 @@ class PlayerPowersInfoScriptable : public Asset {
   Color backgroundColor{1, 1, 1, 1};
   int cooldownTime = 20;  // seconds
   AbstractAudioHolder* armSound = nullptr;  // played on the creature when the power is armed
+  std::string description;                  // localization key of what it does (the power shop)
   void ApplyBuy();
 };
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Label.h"
 #include "game/HelperScripts/Presentation/Toasts.h"
 #include "game/HelperScripts/Values/PlayerPrefVariables.h"
+#include "game/Localization/LocalizedFormatters.h"
 #include "game/Objects/PowerUps/PlayerPowers.h"
 #include "game/Objects/Progression/Currency/CoinManager.h"
 #include "game/Objects/Services/Analytics.h"
@@ -55,6 +56,9 @@ void BuyPowerButton::Init(PlayerPowersInfoScriptable* power) {
   }
   if (Label* l = selectText.get()) l->text = power->powerName;
   if (Label* l = buyText.get()) l->text = std::to_string(price);
+  if (LocalizedFormattedTextFiller* f = chargeText.get()) f->FormatText({std::to_string(power->cooldownTime)});
+  if (Label* l = descriptionText.get(); l && !power->description.empty())
+    l->text = localization(engine()).text(power->description);
   if (price < 0) log::error("{}: the price of {} is negative ({}): it cannot be bought", entity().path(), power->name(), price);
   UpdateButtonState();
   UpdateSelectedPower();
@@ -84,6 +88,8 @@ void BuyPowerButton::UpdateSelectedPower() {
 }
 
 AcceptPopUpController* BuyPowerButton::ask(const TemplateRef& prefab, const std::string& text) {
+  // One question at a time on the screen: another card's (or any) open question is answered first.
+  if (engine().findComponent<AcceptPopUpController>()) return nullptr;
   Entity* under = popUpParent.get();
   if (!under)
     for (Entity* cur = entityPtr(); cur; cur = cur->parent())
@@ -184,6 +190,8 @@ DL_REGISTER_TYPE(BuyPowerButton, Component) {
   t.field("buyButton", &BuyPowerButton::buyButton);
   t.field("selectButton", &BuyPowerButton::selectButton);
   t.field("equippedMark", &BuyPowerButton::equippedMark);
+  t.field("chargeText", &BuyPowerButton::chargeText);
+  t.field("descriptionText", &BuyPowerButton::descriptionText);
   t.method("Buy", &BuyPowerButton::Buy);
   t.method("PlayerPowerSelect", &BuyPowerButton::PlayerPowerSelect);
   t.method("UpdateButtonState", &BuyPowerButton::UpdateButtonState);

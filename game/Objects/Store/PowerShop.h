@@ -18,6 +18,7 @@ class AcceptPopUpController;
 class CoinManager;
 class Image;
 class Label;
+class LocalizedFormattedTextFiller;
 class PlayerPowerHolder;
 class PlayerPowersInfoScriptable;
 class PlayerPrefIntVariable;
@@ -50,6 +51,8 @@ class BuyPowerButton : public Component {
   Handle<Entity> buyButton;
   Handle<Entity> selectButton;
   Handle<Entity> equippedMark;  // shown instead of the select button on the equipped power's card
+  Handle<LocalizedFormattedTextFiller> chargeText;  // the power's charge time, seconds
+  Handle<Label> descriptionText;                    // the power's localized description
 
   void Init(PlayerPowersInfoScriptable* power);
   void Buy();
