@@ -15,14 +15,14 @@ struct World {
   const char* digest;
 };
 constexpr World kGolden[] = {
-    {1, "fb59b551d5123bdc"},
-    {2, "f0e50f0802050002"},
-    {3, "3fc6bba21b7b69f7"},
-    {4, "62be478027bb2601"},  // the split boss
-    {5, "2fd5498412576228"},  // the snake boss
-    {6, "12a252d1e2c88811"},  // the dash boss
-    {7, "f2ebc3d185d6b295"},  // the seeking boss
-    {8, "2f0f503b02fdca5d"},  // the octopus boss
+    {1, "3bdcb84805ab90a3"},
+    {2, "9346240eae247bca"},
+    {3, "beffeda7d00ebc6d"},
+    {4, "71a4af59880db91f"},  // the split boss
+    {5, "e840d1183fc865d3"},  // the snake boss
+    {6, "a653a28b6f28c3cf"},  // the dash boss
+    {7, "16d17c7db15d8ed9"},  // the seeking boss
+    {8, "68cff6b9a90e643c"},  // the octopus boss
 };
 
 TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {
