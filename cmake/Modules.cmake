@@ -46,10 +46,12 @@ function(dl_declare_layer path name)
   set_property(GLOBAL APPEND PROPERTY DL_LAYERS "${rel}|${name}|${deps}")
 endfunction()
 
-# dl_module(NAME [EXCLUDE files...] DEPS...): the library of the calling folder (EXCLUDE: sources of the
-# folder's own program, e.g. its main.cpp).
+# dl_module(NAME [EXCLUDE files...] DEPS... [LOADED packages...]): the library of the calling folder
+# (EXCLUDE: sources of the folder's own program, e.g. its main.cpp). LOADED packages are opened at run
+# time, when first needed (engine/core/SharedLibrary.h): their headers are declared and found, but they
+# are not linked, so a run that never needs one never loads it.
 function(dl_module name)
-  cmake_parse_arguments(M "" "" "EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "EXCLUDE;DEPS;LOADED" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(x ${M_EXCLUDE})
     list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${x})
@@ -64,6 +66,9 @@ function(dl_module name)
     dl_pch(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${M_DEPS})
+    foreach(p ${M_LOADED})
+      target_include_directories(${name} SYSTEM PRIVATE $<TARGET_PROPERTY:${p},INTERFACE_INCLUDE_DIRECTORIES>)
+    endforeach()
   else()
     # A folder without sources yet: an empty library keeps the declarations uniform.
     add_library(${name} INTERFACE)
@@ -72,7 +77,7 @@ function(dl_module name)
   endif()
   set_property(TARGET ${name} PROPERTY DL_DEPS ${M_DEPS})
   set_property(GLOBAL APPEND PROPERTY DL_MODULES ${name})
-  dl_declare_layer(${CMAKE_CURRENT_SOURCE_DIR} ${name} ${M_DEPS})
+  dl_declare_layer(${CMAKE_CURRENT_SOURCE_DIR} ${name} ${M_DEPS} ${M_LOADED})
 endfunction()
 
 # The project modules a target reaches through its declarations, each once.

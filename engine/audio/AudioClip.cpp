@@ -1,11 +1,11 @@
 #include "engine/audio/AudioClip.h"
 
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 namespace dl {
@@ -25,14 +25,17 @@ int AudioClip::pitchStep(float pitch) {
   return int(std::lround(pitch * 100.0f));
 }
 
+// Chunks exist only once the mixer is loaded: a clip of the null device never loads it.
 void AudioClip::releaseChunks() {
+  if (chunks_.empty()) return;
+  const MixerLibrary* mix = mixerLibrary();
   for (auto& [step, c] : chunks_)
-    if (c) Mix_FreeChunk(c);
+    if (c && mix) mix->FreeChunk(c);
   chunks_.clear();
 }
 
 void AudioClip::adoptChunk(Mix_Chunk* original) {
-  if (auto it = chunks_.find(100); it != chunks_.end() && it->second) Mix_FreeChunk(it->second);
+  if (auto it = chunks_.find(100); it != chunks_.end() && it->second) mixerLibrary()->FreeChunk(it->second);
   chunks_[100] = original;
 }
 
@@ -40,10 +43,11 @@ Mix_Chunk* AudioClip::chunk(float pitch) {
   int step = pitchStep(pitch);
   if (auto it = chunks_.find(step); it != chunks_.end()) return it->second;
   Mix_Chunk* c = nullptr;
-  if (!samples_.empty()) {
+  const MixerLibrary* mix = mixerLibrary();
+  if (!samples_.empty() && mix) {
     std::vector<uint8_t> wav = encodeWav(step == 100 ? samples_ : resampleForPitch(samples_, float(step) / 100.0f));
     // SDL_mixer converts the image to the device's own format.
-    c = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
+    c = mix->LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
     if (!c) log::warn("Audio: cannot prepare clip \"{}\": {}", name_, Mix_GetError());
   }
   chunks_[step] = c;  // a failure is remembered too, so it is reported once

@@ -1,7 +1,6 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,12 +11,16 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 namespace dl {
 namespace fs = std::filesystem;
 
 namespace {
+// The mixer, loaded when the real device opened (every caller runs only on a real device).
+const MixerLibrary& mix() { return *mixerLibrary(); }
+
 // Converts any PCM layout SDL understands into our stereo 16-bit 44100 Hz samples.
 std::optional<std::vector<int16_t>> toCanonical(const Uint8* buf, Uint32 len, SDL_AudioFormat fmt, int channels, int rate) {
   if (!buf || len == 0) return std::vector<int16_t>{};
@@ -91,20 +94,26 @@ bool AudioDevice::open(bool headless) {
     return false;
   }
   sdlAudioInited_ = true;
-  Mix_Init(MIX_INIT_OGG);  // optional: .wav works without it
-  if (Mix_OpenAudio(kAudioSampleRate, AUDIO_S16SYS, kAudioChannels, 1024) != 0) {
-    log::warn("Audio: cannot open the audio device ({}); using the null audio device", Mix_GetError());
-    Mix_Quit();
+  if (!mixerLibrary()) {
+    log::warn("Audio: using the null audio device");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sdlAudioInited_ = false;
     return false;
   }
-  Mix_AllocateChannels(kChannels);
-  Mix_ReserveChannels(1);
+  mix().Init(MIX_INIT_OGG);  // optional: .wav works without it
+  if (mix().OpenAudio(kAudioSampleRate, AUDIO_S16SYS, kAudioChannels, 1024) != 0) {
+    log::warn("Audio: cannot open the audio device ({}); using the null audio device", Mix_GetError());
+    mix().Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlAudioInited_ = false;
+    return false;
+  }
+  mix().AllocateChannels(kChannels);
+  mix().ReserveChannels(1);
   real_ = true;
   int freq = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&freq, &format, &channels);
+  mix().QuerySpec(&freq, &format, &channels);
   const char* driver = SDL_GetCurrentAudioDriver();
   if (!quietDummy) log::info("Audio: opened the \"{}\" device at {} Hz, {} channels", driver ? driver : "?", freq, channels);
   return true;
@@ -119,11 +128,11 @@ void AudioDevice::close() {
   musicFade_ = 0;
   music_.reset();
   if (real_) {
-    Mix_HaltChannel(-1);
+    mix().HaltChannel(-1);
     for (auto& w : madeClips_)
       if (auto c = w.lock()) c->releaseChunks();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix().CloseAudio();
+    mix().Quit();
   }
   if (sdlAudioInited_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   sdlAudioInited_ = false;
@@ -164,14 +173,14 @@ std::shared_ptr<AudioClip> AudioDevice::loadClip(const std::string& name, const 
     return loadWavImage(name, image, file.string());
   }
   if (real_) {
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    Mix_Chunk* chunk = mix().LoadWAV(file.c_str());
     if (!chunk) {
       log::error("Audio: cannot load \"{}\": {}", file.string(), Mix_GetError());
       return nullptr;
     }
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&freq, &format, &channels);
+    mix().QuerySpec(&freq, &format, &channels);
     auto samples = toCanonical(chunk->abuf, chunk->alen, format, channels, freq);
     auto c = addClip(name, samples ? std::move(*samples) : std::vector<int16_t>{});
     c->adoptChunk(chunk);
@@ -191,14 +200,14 @@ std::shared_ptr<AudioClip> AudioDevice::loadWavImage(const std::string& name, co
   }
   SDL_RWops* rw = SDL_RWFromConstMem(image.data(), int(image.size()));
   if (real_) {
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    Mix_Chunk* chunk = mix().LoadWAV_RW(rw, 1);
     if (!chunk) {
       log::error("Audio: cannot load \"{}\": {}", source, Mix_GetError());
       return nullptr;
     }
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&freq, &format, &channels);
+    mix().QuerySpec(&freq, &format, &channels);
     auto samples = toCanonical(chunk->abuf, chunk->alen, format, channels, freq);
     auto c = addClip(name, samples ? std::move(*samples) : std::vector<int16_t>{});
     c->adoptChunk(chunk);
@@ -253,7 +262,7 @@ AudioDevice::Voice* AudioDevice::find(VoiceId id) {
 const AudioDevice::Voice* AudioDevice::find(VoiceId id) const { return const_cast<AudioDevice*>(this)->find(id); }
 
 bool AudioDevice::alive(const Voice& v) const {
-  if (real_) return v.channel >= 0 && channelOwner_[size_t(v.channel)] == v.id && Mix_Playing(v.channel);
+  if (real_) return v.channel >= 0 && channelOwner_[size_t(v.channel)] == v.id && mix().Playing(v.channel);
   return v.loop ? v.clip->frameCount() > 0 : v.remaining > 0;
 }
 
@@ -265,7 +274,7 @@ float AudioDevice::effectiveGain(const Voice& v) const {
 }
 
 void AudioDevice::applyGain(const Voice& v) const {
-  if (real_ && v.channel >= 0) Mix_Volume(v.channel, toMixVolume(effectiveGain(v)));
+  if (real_ && v.channel >= 0) mix().Volume(v.channel, toMixVolume(effectiveGain(v)));
 }
 
 void AudioDevice::prune() {
@@ -274,12 +283,12 @@ void AudioDevice::prune() {
 
 int AudioDevice::freeChannel() {
   for (int ch = 1; ch < kChannels; ++ch)
-    if (!Mix_Playing(ch)) return ch;
+    if (!mix().Playing(ch)) return ch;
   // All busy: the oldest effect gives way.
   for (auto& v : voices_) {
     if (v.channel > 0) {
       int ch = v.channel;
-      Mix_HaltChannel(ch);
+      mix().HaltChannel(ch);
       return ch;
     }
   }
@@ -309,7 +318,7 @@ AudioDevice::VoiceId AudioDevice::startVoice(std::shared_ptr<AudioClip> clip, fl
     channelOwner_[size_t(ch)] = v.id;
     if (isMusic) musicVoice_ = v.id;
     applyGain(v);  // before it starts, so no burst at the old channel volume
-    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+    if (mix().PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
       log::warn("Audio: cannot play \"{}\": {}", v.clip->name(), Mix_GetError());
       channelOwner_[size_t(ch)] = 0;
       if (isMusic) musicVoice_ = 0;
@@ -328,7 +337,7 @@ void AudioDevice::stopVoice(VoiceId id) {
   Voice* v = find(id);
   if (!v) return;
   if (real_ && v->channel >= 0 && channelOwner_[size_t(v->channel)] == id) {
-    Mix_HaltChannel(v->channel);
+    mix().HaltChannel(v->channel);
     channelOwner_[size_t(v->channel)] = 0;
   }
   std::erase_if(voices_, [&](const Voice& x) { return x.id == id; });

@@ -5,7 +5,7 @@
 
 #include "engine/data/TextFile.h"
 
-#include <SDL_image.h>
+#include "engine/render/ImageLibrary.h"
 
 #include <exception>
 #include <filesystem>
@@ -50,8 +50,6 @@ bool RenderModule::init(const RenderSettings& s) {
   settings_ = s;
   width_ = std::max(1, s.width);
   height_ = std::max(1, s.height);
-  static const bool imageReady = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-  if (!imageReady) log::warn("SDL_image cannot read PNG files: {}", IMG_GetError());
   bool ok = true;
   headless_ = true;
   if (!s.headless && !window_) {
@@ -291,7 +289,12 @@ bool encodePng(SDL_Surface* shot, std::string& out) {
   rw->seek = memorySeek;
   rw->read = readNothing;
   rw->close = closeMemory;
-  return IMG_SavePNG_RW(shot, rw, 1) == 0 && !out.empty();
+  const ImageLibrary* image = imageLibrary();
+  if (!image) {
+    SDL_FreeRW(rw);
+    return false;
+  }
+  return image->SavePNG_RW(shot, rw, 1) == 0 && !out.empty();
 }
 }  // namespace
 

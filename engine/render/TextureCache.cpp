@@ -1,9 +1,9 @@
 #include "engine/render/TextureCache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/ImageLibrary.h"
 
 namespace dl {
 
@@ -19,7 +19,8 @@ SDL_Texture* TextureCache::get(SDL_Renderer* r, const std::string& key, const Ma
 
 SDL_Texture* TextureCache::image(SDL_Renderer* r, const std::string& path) {
   return get(r, "file:" + path, [&path](SDL_Renderer* rr) -> SDL_Texture* {
-    SDL_Surface* s = IMG_Load(path.c_str());
+    const ImageLibrary* image = imageLibrary();
+    SDL_Surface* s = image ? image->Load(path.c_str()) : nullptr;
     if (!s) {
       log::warn("Could not load image {}: {}", path, IMG_GetError());
       return nullptr;

@@ -1,17 +1,13 @@
 #include "engine/services/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
 #include <chrono>
+
+#include "engine/services/CurlLibrary.h"
 
 namespace dl {
 
 namespace {
-void globalInit() {
-  static const bool once = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-  (void)once;
-}
 
 size_t collect(char* data, size_t size, size_t n, void* out) {
   static_cast<std::string*>(out)->append(data, size * n);
@@ -43,7 +39,6 @@ int progress(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }  // namespace
 
 HttpClient::HttpClient() {
-  globalInit();
   worker_ = std::thread([this] { work(); });
 }
 
@@ -111,46 +106,52 @@ void HttpClient::work() {
 HttpResponse HttpClient::perform(const HttpRequest& r, const std::atomic<bool>& stop) {
   HttpResponse res;
   auto start = std::chrono::steady_clock::now();
-  CURL* c = curl_easy_init();
+  const char* why = nullptr;
+  const CurlLibrary* curl = curlLibrary(&why);
+  if (!curl) {
+    res.error = why;
+    return res;
+  }
+  CURL* c = curl->easy_init();
   if (!c) {
     res.error = "the HTTP client could not start";
     return res;
   }
   char errbuf[CURL_ERROR_SIZE] = {0};
   curl_slist* headers = nullptr;
-  for (auto& [k, v] : r.headers) headers = curl_slist_append(headers, (k + ": " + v).c_str());
-  curl_easy_setopt(c, CURLOPT_URL, r.url.c_str());
+  for (auto& [k, v] : r.headers) headers = curl->slist_append(headers, (k + ": " + v).c_str());
+  curl->easy_setopt(c, CURLOPT_URL, r.url.c_str());
   // Only web addresses: a setting must not make the client read files or speak other protocols.
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutSeconds * 1000));
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.timeoutSeconds * 1000));
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &res.body);
-  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, header);
-  curl_easy_setopt(c, CURLOPT_HEADERDATA, &res);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progress);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&stop));
-  if (headers) curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+  curl->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl->easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl->easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutSeconds * 1000));
+  curl->easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.timeoutSeconds * 1000));
+  curl->easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+  curl->easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
+  curl->easy_setopt(c, CURLOPT_WRITEDATA, &res.body);
+  curl->easy_setopt(c, CURLOPT_HEADERFUNCTION, header);
+  curl->easy_setopt(c, CURLOPT_HEADERDATA, &res);
+  curl->easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl->easy_setopt(c, CURLOPT_XFERINFOFUNCTION, progress);
+  curl->easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&stop));
+  if (headers) curl->easy_setopt(c, CURLOPT_HTTPHEADER, headers);
   if (r.method == "POST") {
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, r.body.c_str());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(r.body.size()));
+    curl->easy_setopt(c, CURLOPT_POST, 1L);
+    curl->easy_setopt(c, CURLOPT_POSTFIELDS, r.body.c_str());
+    curl->easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(r.body.size()));
   }
-  CURLcode code = curl_easy_perform(c);
+  CURLcode code = curl->easy_perform(c);
   if (code == CURLE_OK) {
     res.transportOk = true;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &res.status);
+    curl->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &res.status);
   } else {
-    res.error = errbuf[0] ? errbuf : curl_easy_strerror(code);
+    res.error = errbuf[0] ? errbuf : curl->easy_strerror(code);
     res.body.clear();
     res.headers.clear();
   }
-  if (headers) curl_slist_free_all(headers);
-  curl_easy_cleanup(c);
+  if (headers) curl->slist_free_all(headers);
+  curl->easy_cleanup(c);
   res.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return res;
 }
