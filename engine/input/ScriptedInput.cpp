@@ -46,7 +46,7 @@ bool ScriptedInput::finished() const {
 
 bool ScriptedInput::parseEvent(const json& j, Event& out, std::string& why) {
   if (!j.is_object()) { why = "an event must be an object"; return false; }
-  static const std::set<std::string> known = {"t", "frame", "type", "x", "y", "toX", "toY", "duration", "key", "path", "space"};
+  static const std::set<std::string> known = {"t", "frame", "type", "x", "y", "toX", "toY", "duration", "key", "path", "space", "text"};
   for (auto it = j.begin(); it != j.end(); ++it)
     if (!known.count(it.key())) { why = "unknown key \"" + it.key() + "\""; return false; }
 
@@ -102,7 +102,19 @@ bool ScriptedInput::parseEvent(const json& j, Event& out, std::string& why) {
   if (type == "key") {
     out.type = Type::Key;
     auto k = j.find("key");
-    if (k == j.end() || *k != "back") { why = "\"key\" must be \"back\""; return false; }
+    static const char* keys[] = {"back", "enter", "escape", "backspace"};
+    if (k == j.end() || !k->is_string() || std::find(std::begin(keys), std::end(keys), k->get<std::string>()) == std::end(keys)) {
+      why = "\"key\" must be \"back\", \"enter\", \"escape\" or \"backspace\"";
+      return false;
+    }
+    out.path = k->get<std::string>();
+    return true;
+  }
+  if (type == "text") {
+    out.type = Type::Text;
+    auto t = j.find("text");
+    if (t == j.end() || !t->is_string()) { why = "\"text\" needs a \"text\""; return false; }
+    out.path = t->get<std::string>();
     return true;
   }
   if (type == "click") {
@@ -112,7 +124,7 @@ bool ScriptedInput::parseEvent(const json& j, Event& out, std::string& why) {
     out.path = p->get<std::string>();
     return true;
   }
-  why = "unknown type \"" + type + "\" (press, move, release, drag, key, click)";
+  why = "unknown type \"" + type + "\" (press, move, release, drag, key, click, text)";
   return false;
 }
 
@@ -224,6 +236,12 @@ void ScriptedInput::doClick(const std::string& path) {
   if (!ui->clickPath(path)) log::warn("Scripted click on \"{}\": no interactable element there", path);
 }
 
+void ScriptedInput::doType(const Event& e) {
+  UiHitTester* ui = uiHitTester(Engine::current());
+  const bool done = ui && (e.type == Type::Text ? ui->typeText(e.path) : ui->typeKey(e.path));
+  if (!done) log::warn("Scripted typing of \"{}\": no text field is being edited", e.path);
+}
+
 Vec2 ScriptedInput::toPixels(Vec2 p, bool normalized) const {
   if (!normalized) return p;
   Vec2 size = input_.windowSize();
@@ -240,7 +258,11 @@ void ScriptedInput::fire(const Event& e) {
       if (e.hasPos) moveTo(toPixels(e.pos, e.normalized));
       release();
       break;
-    case Type::Key: back(); break;
+    case Type::Key:
+      if (e.path == "back" || e.path.empty()) back();
+      else doType(e);
+      break;
+    case Type::Text: doType(e); break;
     case Type::Click: doClick(e.path); break;
     case Type::Drag: {
       Drag d;

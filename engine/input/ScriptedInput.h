@@ -9,6 +9,8 @@
 //      {"t": 1.7, "type": "release"},                         // optional "x","y": move there first
 //      {"t": 1.8, "type": "move", "x": 10, "y": 20},
 //      {"t": 2, "type": "click", "path": "Canvas/Pause"},     // uiHitTester(Engine::current())->clickPath(path)
+//      {"t": 3, "type": "text", "text": "ADA"},               // typed into the focused text field
+//      {"t": 3.1, "type": "key", "key": "enter"},              // "back", or "enter" / "escape" / "backspace" on the field
 //      {"frame": 200, "type": "key", "key": "back"}]}
 //
 // Timing: "t" is unscaled seconds, "frame" counts input stages, both from the first input stage after
@@ -69,7 +71,7 @@ class ScriptedInput {
   void pump(float unscaledDt);
 
  private:
-  enum class Type { Press, Move, Release, Drag, Key, Click };
+  enum class Type { Press, Move, Release, Drag, Key, Click, Text };
   struct Event {
     Type type = Type::Press;
     bool byFrame = false;
@@ -79,7 +81,7 @@ class ScriptedInput {
     bool hasPos = false;
     Vec2 pos, to;
     double duration = 0;
-    std::string path;
+    std::string path;  // click: the element; text: what is typed; key: the key
     bool fired = false;
   };
   struct Drag {
@@ -96,6 +98,7 @@ class ScriptedInput {
   void advanceDrag();
   Vec2 toPixels(Vec2 p, bool normalized) const;
   void doClick(const std::string& path);
+  void doType(const Event& e);
 
   InputModule& input_;
   Pointer pointer_ = Pointer::Touch;

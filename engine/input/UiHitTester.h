@@ -18,6 +18,10 @@ class UiHitTester {
   virtual bool isOverInteractive(Vec2 screenPoint) const = 0;
   // Clicks the element at an entity path ("Canvas/Pause/Button"); false when there is none or it is not interactable.
   virtual bool clickPath(const std::string& path) = 0;
+  // Scripts typing: text into the focused text field, or a key ("enter", "escape", "backspace") on it.
+  // False when no field is focused.
+  virtual bool typeText(const std::string& utf8) { return false; }
+  virtual bool typeKey(const std::string& key) { return false; }
 };
 
 // The engine's hit tester; nullptr means no interface is open (nothing is "over the UI").

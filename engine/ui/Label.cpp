@@ -24,7 +24,7 @@ RectF labelRect(const Label& l) {
 
 TextLayoutResult Label::layoutAt(float size, float wrapWidth) const {
   int px = std::max(1, static_cast<int>(std::lround(size)));
-  auto chars = parseMarkup(text);
+  auto chars = richText ? parseMarkup(text) : plainChars(text);
   TextLayoutResult r = layoutText(chars, px, wrapping ? wrapWidth : 0);
   r.lineHeight *= lineSpacing;
   r.height = r.lineHeight * static_cast<float>(r.lines.size());
@@ -160,6 +160,7 @@ DL_REGISTER_TYPE(Label, Component) {
   t.field("text", &Label::text);
   t.field("fontSize", &Label::fontSize);
   t.field("color", &Label::color);
+  t.field("richText", &Label::richText);
   t.field("alignment", &Label::alignment);
   t.field("wrapping", &Label::wrapping);
   t.field("autoSize", &Label::autoSize);

@@ -30,6 +30,7 @@ class Label : public Component, public UiDrawable, public ITweenColor, public IT
   bool raycastTarget = false;
   bool shadow = true;  // a soft dark copy under the text, for legibility on bright art
   float lineSpacing = 1;
+  bool richText = true;  // off: markup is shown as typed (text entry fields, names)
 
   ~Label() override;
 

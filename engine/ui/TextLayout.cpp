@@ -20,6 +20,18 @@ bool parseHexColor(const std::string& hex, Color& out) {
 }
 }  // namespace
 
+std::vector<StyledChar> plainChars(const std::string& text) {
+  std::vector<StyledChar> out;
+  for (size_t i = 0; i < text.size();) {
+    size_t len = 1;
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0xF0) len = 4; else if (c >= 0xE0) len = 3; else if (c >= 0xC0) len = 2;
+    out.push_back({text.substr(i, len), TextStyle{}});
+    i += len;
+  }
+  return out;
+}
+
 std::vector<StyledChar> parseMarkup(const std::string& text) {
   std::vector<StyledChar> out;
   std::vector<TextStyle> stack{TextStyle{}};

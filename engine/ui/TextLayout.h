@@ -23,6 +23,8 @@ struct StyledChar {
 };
 
 std::vector<StyledChar> parseMarkup(const std::string& text);
+// The characters as written (no markup), one code point each.
+std::vector<StyledChar> plainChars(const std::string& text);
 std::string stripMarkup(const std::string& text);
 
 struct TextRun {

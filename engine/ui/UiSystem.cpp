@@ -172,6 +172,21 @@ void UiSystem::text(const std::string& utf8) {
   if (auto* f = focused_.get()) f->insertText(utf8);
 }
 
+bool UiSystem::typeText(const std::string& utf8) {
+  if (!focused_.get()) return false;
+  text(utf8);
+  return true;
+}
+
+bool UiSystem::typeKey(const std::string& name) {
+  if (!focused_.get()) return false;
+  if (name == "enter") key(UiKey::Enter);
+  else if (name == "escape") key(UiKey::Escape);
+  else if (name == "backspace") key(UiKey::Backspace);
+  else return false;
+  return true;
+}
+
 void UiSystem::key(UiKey k) {
   auto* f = focused_.get();
   if (!f) return;

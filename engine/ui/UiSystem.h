@@ -34,6 +34,8 @@ class UiSystem : public UiHitTester {
   // UiHitTester
   bool isOverInteractive(Vec2 screenPoint) const override;
   bool clickPath(const std::string& path) override;
+  bool typeText(const std::string& utf8) override;
+  bool typeKey(const std::string& key) override;
 
   // The topmost raycast-target element under a point whose fade groups block hits, or nullptr.
   Entity* raycast(Vec2 screenPoint) const;

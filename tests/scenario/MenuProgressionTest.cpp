@@ -486,6 +486,14 @@ TEST_F(MenuScene, ASkinBoughtWithExactlyItsPriceIsWornInTheNextRound) {
   EXPECT_EQ(bits->CollectedCoins(), 0);
   EXPECT_TRUE(skin->IsUnlocked());
   EXPECT_EQ(pref("ChosenSkin")->LatestValue(), skin->id);
+  // The profile button shows the skin worn now.
+  frames(1);
+  Entity* picture = findIn("MainMenu", "Canvas/ProfileButton/Skin");
+  ASSERT_EQ(picture->children().size(), 1u);
+  Entity* faded = instantiate(skin->fadedRenderer, Vec3{}, 0);
+  ASSERT_NE(faded, nullptr);
+  EXPECT_EQ(picture->children().front()->getComponent<Image>()->sprite, faded->getComponent<Image>()->sprite);
+  faded->destroy();
   // The round's creature takes the skin's look.
   Open();
   Entity* body = find("Player/Body");

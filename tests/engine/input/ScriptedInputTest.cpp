@@ -23,7 +23,15 @@ class RecordingUi : public UiHitTester {
     clicks.push_back(path);
     return path != "Missing";
   }
-  std::vector<std::string> clicks;
+  bool typeText(const std::string& utf8) override {
+    typed.push_back(utf8);
+    return true;
+  }
+  bool typeKey(const std::string& key) override {
+    typed.push_back("[" + key + "]");
+    return true;
+  }
+  std::vector<std::string> clicks, typed;
 };
 
 class ScriptedInputTest : public ::testing::Test {
@@ -106,6 +114,8 @@ TEST_F(ScriptedInputTest, MalformedEventsAreReportedAndSkipped) {
       {R"({"t": 0, "type": "drag", "x": 0, "y": 0, "toX": 1, "toY": 1})", "duration"},
       {R"({"t": 0, "type": "key", "key": "home"})", "\"back\""},
       {R"({"t": 0, "type": "click"})", "\"path\""},
+      {R"({"t": 0, "type": "text"})", "\"text\" needs"},
+      {R"({"t": 0, "type": "text", "text": 5})", "\"text\" needs"},
       {R"({"t": 0, "type": "press", "x": 1, "y": 2, "space": "world"})", "\"space\""},
       {R"({"t": 0, "type": "press", "x": 1, "y": 2, "colour": 3})", "unknown key \"colour\""},
   };
@@ -166,6 +176,22 @@ TEST_F(ScriptedInputTest, ClicksGoToTheUiByPath) {
   EXPECT_EQ(ui.clicks.size(), 1u);  // at the next input stage
   stage();
   EXPECT_EQ(ui.clicks.back(), "Canvas/Retry");
+}
+
+// Typing reaches the field being edited; "back" stays the platform's back key.
+TEST_F(ScriptedInputTest, TextAndFieldKeysGoToTheUi) {
+  RecordingUi ui;
+  setUiHitTester(engine, &ui);
+  ASSERT_TRUE(script().loadText(R"({"events": [
+      {"frame": 0, "type": "text", "text": "Zoë"},
+      {"frame": 0, "type": "key", "key": "backspace"},
+      {"frame": 1, "type": "key", "key": "enter"},
+      {"frame": 1, "type": "key", "key": "back"}]})"));
+  stage();
+  EXPECT_EQ(ui.typed, (std::vector<std::string>{"Zoë", "[backspace]"}));
+  stage();
+  EXPECT_EQ(ui.typed.back(), "[enter]");
+  EXPECT_TRUE(in.backPressed());
 }
 
 TEST_F(ScriptedInputTest, ProgrammaticFingerActsAtTheNextStage) {

@@ -64,6 +64,14 @@ TEST_F(LabelLayout, CountsVisibleCharactersWithoutMarkup) {
   EXPECT_EQ(lay.characterCount, 11);
   ASSERT_EQ(lay.lines.size(), 2u);
   EXPECT_EQ(lay.lines[1].runs[0].firstIndex, 8);
+  // Without rich text the tags are characters like any other (what was typed is what shows).
+  l->text = "A<b>c</b>";
+  l->richText = false;
+  lay = l->layout();
+  EXPECT_EQ(lay.characterCount, 9);
+  ASSERT_EQ(lay.lines.size(), 1u);
+  EXPECT_EQ(lay.lines[0].runs[0].text, "A<b>c</b>");
+  EXPECT_FALSE(lay.lines[0].runs[0].style.bold);
 }
 
 TEST_F(LabelLayout, AutoSizePicksTheLargestSizeThatFits) {

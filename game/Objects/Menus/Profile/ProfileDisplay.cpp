@@ -14,6 +14,8 @@
 #include "game/HelperScripts/Values/PlayerPrefVariables.h"
 #include "game/Localization/LocalizedFormatters.h"
 #include "game/Objects/Menus/Profile/ProfileStats.h"
+#include "game/Objects/Progression/Skins/SkinHolder.h"
+#include "engine/data/SceneLoader.h"
 
 namespace dl {
 
@@ -193,8 +195,23 @@ void PlayerInformationButtonFiller::onCreate() {
     subs_.add(playerInfoSO->OnExpGained.add([this] { Refresh(); }, this, 0, lifetime()));
     if (playerInfoSO->availablePoints)
       subs_.add(playerInfoSO->availablePoints->OnValueChangedCallbacks.add([this] { Refresh(); }, this, 0, lifetime()));
+    // Wearing another skin on the menu changes the picture at once.
+    if (playerInfoSO->chosenSkin)
+      subs_.add(playerInfoSO->chosenSkin->OnValueChangedCallbacks.add([this] { ShowSkin(); }, this, 0, lifetime()));
   }
   Refresh();
+  ShowSkin();
+}
+
+void PlayerInformationButtonFiller::ShowSkin() {
+  Entity* parent = hologramSkinParent.get();
+  auto* holder = playerInfoSO ? dynamic_cast<SkinHolder*>(playerInfoSO->skinHolder) : nullptr;
+  if (!parent || !holder) return;
+  SkinInformationHolder* skin = holder->GetSkinInformationHolder(playerInfoSO->StoredChosenSkin());
+  if (!skin) return;
+  for (Entity* child : std::vector<Entity*>(parent->children().begin(), parent->children().end())) child->destroy();
+  if (skin->fadedRenderer.valid()) instantiate(skin->fadedRenderer, Vec3{}, 0, parent, parent->scene());
+  shownSkin = skin->id;
 }
 
 void PlayerInformationButtonFiller::Refresh() {
@@ -248,6 +265,7 @@ DL_REGISTER_TYPE(PlayerInformationButtonFiller, Component) {
   t.field("playerInfoSO", &PlayerInformationButtonFiller::playerInfoSO);
   t.field("textFiller", &PlayerInformationButtonFiller::textFiller);
   t.field("upgradeAvailable", &PlayerInformationButtonFiller::upgradeAvailable);
+  t.method("ShowSkin", &PlayerInformationButtonFiller::ShowSkin);
 }
 
 }  // namespace dl

@@ -117,8 +117,11 @@ class PlayerInformationButtonFiller : public Component {
   PlayerInformationScriptable* playerInfoSO = nullptr;
   Handle<LocalizedFormattedTextFiller> textFiller;
   Handle<Entity> upgradeAvailable;
+  int shownSkin = -1;  // the skin whose picture the button shows
 
   void Refresh();
+  // The chosen skin's faded picture under hologramSkinParent.
+  void ShowSkin();
 
  protected:
   void onCreate() override;
