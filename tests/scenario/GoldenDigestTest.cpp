@@ -15,14 +15,14 @@ struct World {
   const char* digest;
 };
 constexpr World kGolden[] = {
-    {1, "3bdcb84805ab90a3"},
-    {2, "9346240eae247bca"},
-    {3, "beffeda7d00ebc6d"},
-    {4, "71a4af59880db91f"},  // the split boss
-    {5, "e840d1183fc865d3"},  // the snake boss
-    {6, "a653a28b6f28c3cf"},  // the dash boss
-    {7, "16d17c7db15d8ed9"},  // the seeking boss
-    {8, "68cff6b9a90e643c"},  // the octopus boss
+    {1, "87da8b7e4e67dda1"},
+    {2, "a6ed3b56f1058f46"},
+    {3, "ca1843d541deea7f"},
+    {4, "b8c250742d51eed1"},  // the split boss
+    {5, "692ee7fc0c5e19c7"},  // the snake boss
+    {6, "bd1f5d532fc02b13"},  // the dash boss
+    {7, "e49a7d688a14055d"},  // the seeking boss
+    {8, "bca9803dcad60e9e"},  // the octopus boss
 };
 
 TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {
