@@ -1,28 +1,43 @@
-// Golden digests: one seeded autoplayed round of each world, pinned by the report's digest (frames,
-// values, channel calls, the autoplayer's record). A change of gameplay changes a digest; when the
-// change is meant, update the pinned values:
+// Golden digests: one seeded autoplayed round of each world, pinned by a digest of what was played: the
+// frame count and the autoplayer's record (every dash drawn and launched, each round's score, kills,
+// best combo, lives lost, ending and length to the float). Not the whole report, whose digest also moves
+// when a feature adds a saved value or a channel that the round never touches. A change of gameplay
+// changes a digest; when the change is meant, update the pinned values:
 //   build/bin/test_scenario --gtest_filter='GoldenDigest.*'   # prints "world N: digest <new>"; paste it below
 // One pin per world serves every build (optimised, Debug, sanitizers): a seeded run plays the same frames
 // whatever the compiler did. A digest that differs between builds is a fault to find, not a second pin.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+
 #include "tests/scenario/HeadlessRun.h"
 
 namespace {
+
+// FNV-1a of the played record's text (object keys sorted, so the text is stable).
+std::string playedDigest(const nlohmann::json& report) {
+  const std::string text = nlohmann::json{{"frames", report["frames"]}, {"autoplay", report["autoplay"]}}.dump();
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  char out[17];
+  std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+  return out;
+}
 
 struct World {
   int id;
   const char* digest;
 };
 constexpr World kGolden[] = {
-    {1, "87da8b7e4e67dda1"},
-    {2, "a6ed3b56f1058f46"},
-    {3, "ca1843d541deea7f"},
-    {4, "b8c250742d51eed1"},  // the split boss
-    {5, "692ee7fc0c5e19c7"},  // the snake boss
-    {6, "bd1f5d532fc02b13"},  // the dash boss
-    {7, "e49a7d688a14055d"},  // the seeking boss
-    {8, "bca9803dcad60e9e"},  // the octopus boss
+    {1, "4c61a7fa33c38ca6"},
+    {2, "57c9bc1b957946a1"},
+    {3, "227492faa45d499a"},
+    {4, "1ca3ac77c3141255"},  // the split boss
+    {5, "41bb8ca3b71fc0a8"},  // the snake boss
+    {6, "4f5bcfc1a33c938a"},  // the dash boss
+    {7, "b3329a340da0b4cd"},  // the seeking boss
+    {8, "6d4bd651c7fa5c12"},  // the octopus boss
 };
 
 TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {
@@ -37,12 +52,12 @@ TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {
     o.hasSeed = true;
     o.world = w.id;
     nlohmann::json r = dl::test::runHeadless("golden-" + std::to_string(w.id), o);
-    ASSERT_TRUE(r.contains("digest")) << r.dump(1);
+    ASSERT_TRUE(r.contains("frames")) << r.dump(1);
     // The run played the world asked for, and played a whole round.
     EXPECT_EQ(r["values"]["SelectedCreatureID"], w.id);
     ASSERT_TRUE(r.contains("autoplay"));
     EXPECT_EQ(r["autoplay"]["rounds"].size(), 1u) << r["autoplay"].dump();
-    std::string digest = r["digest"].get<std::string>();
+    std::string digest = playedDigest(r);
     std::printf("world %d: digest %s\n", w.id, digest.c_str());
     EXPECT_EQ(digest, w.digest) << "gameplay of world " << w.id << " changed; if meant, pin the new digest";
   }
