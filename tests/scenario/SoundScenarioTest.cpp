@@ -116,6 +116,14 @@ int peakFrom(const std::vector<int16_t>& s, double from) {
   return p;
 }
 
+// The loudest sample of the output's last `seconds`. The device writes in real time while the run counts
+// game time, so on a busy machine the first second of output may come before the game's first frames;
+// the end of the output always comes after the run's last frame.
+int peakOfTail(const std::vector<int16_t>& s, double seconds) {
+  const size_t tail = std::min(s.size(), size_t(seconds * 44100) * 2);
+  return peakFrom(std::vector<int16_t>(s.end() - std::ptrdiff_t(tail), s.end()), 0);
+}
+
 TEST(Sound, TheMusicIsHeardAndTheSavedSwitchSilencesIt) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("dashline-sound-heard-" + std::to_string(::getpid()));
@@ -126,10 +134,10 @@ TEST(Sound, TheMusicIsHeardAndTheSavedSwitchSilencesIt) {
   EXPECT_GT(peakFrom(menu, 0.6), 4000);  // the menu's music, faded in
   // The gallery's sound switch is the saved sound setting: off, the output falls silent...
   std::vector<int16_t> off = heardRun(dir / "data", "Gallery", 1.5, R"({"events": [{"t": 0.2, "type": "click", "path": "Canvas/Sound"}]})");
-  EXPECT_LT(peakFrom(off, 1.0), 50);
+  EXPECT_LT(peakOfTail(off, 0.25), 50);
   // ...and stays so on the next start.
   std::vector<int16_t> later = heardRun(dir / "data", "MainMenu", 1.5, "");
-  EXPECT_LT(peakFrom(later, 0.6), 50);
+  EXPECT_LT(peakOfTail(later, 0.5), 50);
   fs::remove_all(dir);
 }
 
