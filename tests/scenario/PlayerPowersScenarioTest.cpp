@@ -3,10 +3,13 @@
 // most 30 colliders and kills each living unit among them once.
 #include "RoundSceneFixture.h"
 
+#include <algorithm>
+#include <any>
 #include <cmath>
 #include <map>
 
 #include "engine/core/Log.h"
+#include "game/HelperScripts/EventSystem/EventObjectScriptable.h"
 #include "engine/physics/components/Colliders.h"
 #include "game/HelperScripts/Values/PlayerPrefVariables.h"
 #include "game/Objects/Enemies/Movement/EnemyMovementController.h"
@@ -431,6 +434,20 @@ TEST_F(PlayerPowers, TheBallAimsOnlyMoversThatCanBeAimed) {
       EXPECT_EQ(mover->direction.x, before.x);
     }
   }
+}
+
+// The first-meeting hook: a power is announced the first time a round opens with it equipped, once per
+// player (the second round says nothing), with its asset name.
+TEST_F(PlayerPowers, TheFirstMeetingOfAPowerIsAnnouncedOnce) {
+  std::vector<std::string> met;
+  get<EventObjectScriptable>("OnFirstEncounter")->actionCallbacks.addPersistent([&met](const std::any& a) {
+    if (auto* s = std::any_cast<std::string>(&a)) met.push_back(*s);
+  });
+  equip("PowerSpeedUp");
+  Open();
+  Open();
+  EXPECT_EQ(std::count(met.begin(), met.end(), "PowerSpeedUp"), 1);
+  EXPECT_EQ(prefs.getInt("firstMet.PowerSpeedUp", 0), 1) << "kept in the saved game";
 }
 
 }  // namespace
