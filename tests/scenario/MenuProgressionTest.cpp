@@ -21,6 +21,7 @@
 #include "game/Objects/Menus/Profile/ProfileStats.h"
 #include "game/Objects/Menus/Skins/SkinScreens.h"
 #include "game/Objects/Progression/Skins/SkinHolder.h"
+#include "game/Objects/Progression/Currency/CurrencyViews.h"
 #include "game/HelperScripts/Presentation/AnimationHandlers.h"
 #include "engine/ui/Image.h"
 #include "tests/scenario/RoundSceneFixture.h"
@@ -39,6 +40,7 @@ class MenuScene : public RoundScene {
     unlockAll()->SetValue(false);
     for (int i = 1; i <= 3; ++i) missions(i)->SetValue(0);
     pref("ChosenSkin")->SetValue(0);
+    pref("HasSelectedSkinBefore")->SetValue(1);  // past the first start's free pick unless a test says otherwise
     for (auto* skin : get<SkinHolder>("SkinHolder")->skins) skin->SetUnlocked(skin->id == 0 ? 1 : 0);
   }
   void OpenMenu() {
@@ -549,6 +551,99 @@ TEST_F(MenuScene, SkinPagingWrapsAndSettingsOfAnUnknownIdChangeTheFirstSkin) {
   EXPECT_EQ(first->price, 42);
   EXPECT_EQ(first->skinName, "RENAMED");
   first->FillFromRemoteConfig(price, name);
+}
+
+// The first start offers one skin for free: the one picked is owned and worn, nothing else is, no Bits
+// move, and the offer does not come back (neither on the same screen nor at the next menu).
+TEST_F(MenuScene, TheFirstStartsFreePickGrantsExactlyTheChosenSkinOnce) {
+  pref("HasSelectedSkinBefore")->SetValue(0);
+  auto* holder = get<SkinHolder>("SkinHolder");
+  auto* bits = get<CoinManager>("BitsWallet");
+  bits->collectedCoins->SetValue(0);
+  OpenMenu();
+  Entity* pick = findIn("MainMenu", "Canvas/FirstSkinPick");
+  ASSERT_NE(pick, nullptr);
+  ASSERT_TRUE(pick->activeInHierarchy());
+  SkinSelectController* screen = pick->getComponent<SkinSelectController>();
+  ASSERT_TRUE(screen->skipUnlockedCheck);
+  click("Canvas/FirstSkinPick/Row/Gold");
+  EXPECT_EQ(screen->currentSkinID, 3);
+  EXPECT_TRUE(findIn("MainMenu", "Canvas/FirstSkinPick/Take")->activeSelf());
+  EXPECT_FALSE(findIn("MainMenu", "Canvas/FirstSkinPick/Row/Gold/Lock")->activeSelf());  // no lock on offer
+  click("Canvas/FirstSkinPick/Take");
+  frames(1);
+  EXPECT_FALSE(pick->activeSelf());
+  EXPECT_EQ(pref("ChosenSkin")->LatestValue(), 3);
+  EXPECT_EQ(pref("HasSelectedSkinBefore")->LatestValue(), 1);
+  EXPECT_EQ(bits->CollectedCoins(), 0);
+  for (SkinInformationHolder* skin : holder->skins)
+    EXPECT_EQ(skin->IsUnlocked(), skin->id == 0 || skin->id == 3) << skin->id;
+  // The screen's offer is spent: another skin is not confirmed for free.
+  screen->Show(1);
+  screen->Confirm();
+  EXPECT_FALSE(holder->GetSkinInformationHolder(1)->IsUnlocked());
+  EXPECT_EQ(pref("ChosenSkin")->LatestValue(), 3);
+  // The next menu skips the pick.
+  OpenMenu();
+  EXPECT_FALSE(findIn("MainMenu", "Canvas/FirstSkinPick")->activeSelf());
+  EXPECT_FALSE(holder->GetSkinInformationHolder(1)->IsUnlocked());
+}
+
+// The skin buttons: a press shows that skin, a lock sits on the skins not owned, the worn one is
+// marked, and BUY is off while the Bits do not reach the price.
+TEST_F(MenuScene, SkinButtonsShowLocksTheWornMarkAndAnAffordableBuy) {
+  auto* bits = get<CoinManager>("BitsWallet");
+  auto* holder = get<SkinHolder>("SkinHolder");
+  bits->collectedCoins->SetValue(0);
+  OpenMenu();
+  click("Canvas/SkinsButton");
+  auto* screen = findIn("MainMenu", "Canvas/Skins")->getComponent<SkinSelectController>();
+  EXPECT_EQ(screen->selectors.size(), 4u);
+  EXPECT_TRUE(findIn("MainMenu", "Canvas/Skins/Row/Mint/Worn")->activeSelf());
+  EXPECT_FALSE(findIn("MainMenu", "Canvas/Skins/Row/Mint/Lock")->activeSelf());
+  EXPECT_TRUE(findIn("MainMenu", "Canvas/Skins/Row/Ember/Lock")->activeSelf());
+  click("Canvas/Skins/Row/Ember");
+  seconds(0.5f);
+  SkinInformationHolder* ember = holder->GetSkinInformationHolder(1);
+  EXPECT_EQ(screen->currentSkinID, 1);
+  EXPECT_FLOAT_EQ(findIn("MainMenu", "Canvas/Skins/Row/Ember/Highlight")->getComponent<FadeGroup>()->alpha, 1);
+  EXPECT_FLOAT_EQ(findIn("MainMenu", "Canvas/Skins/Row/Mint/Highlight")->getComponent<FadeGroup>()->alpha, 0);
+  Button* buy = findIn("MainMenu", "Canvas/Skins/Buy")->getComponent<Button>();
+  EXPECT_FALSE(buy->isInteractable());
+  click("Canvas/Skins/Buy");
+  EXPECT_EQ(dialog(), nullptr);  // an unaffordable buy asks nothing
+  bits->collectedCoins->SetValue(ember->price - 1);
+  frames(1);
+  EXPECT_FALSE(buy->isInteractable());
+  bits->collectedCoins->SetValue(ember->price);
+  frames(1);
+  EXPECT_TRUE(buy->isInteractable());
+  click("Canvas/Skins/Buy");
+  answer(true);
+  EXPECT_TRUE(ember->IsUnlocked());
+  EXPECT_EQ(bits->CollectedCoins(), 0);
+  EXPECT_FALSE(findIn("MainMenu", "Canvas/Skins/Row/Ember/Lock")->activeSelf());
+  EXPECT_TRUE(findIn("MainMenu", "Canvas/Skins/Row/Ember/Worn")->activeSelf());
+  EXPECT_FALSE(findIn("MainMenu", "Canvas/Skins/Row/Mint/Worn")->activeSelf());
+}
+
+// The profile's buys are off while their wallet cannot pay.
+TEST_F(MenuScene, ProfileBuysAreOffWhileTheWalletCannotPay) {
+  auto* dna = get<CoinManager>("DNAWallet");
+  auto* bits = get<CoinManager>("BitsWallet");
+  OpenMenu();  // (a first start's DNA gift comes with it)
+  dna->collectedCoins->SetValue(49);
+  bits->collectedCoins->SetValue(100);
+  click("Canvas/ProfileButton");
+  Button* buyExp = findIn("MainMenu", "Canvas/Profile/BuyExp")->getComponent<Button>();
+  Button* refund = findIn("MainMenu", "Canvas/Profile/Refund")->getComponent<Button>();
+  EXPECT_FALSE(buyExp->isInteractable());
+  EXPECT_TRUE(refund->isInteractable());
+  dna->collectedCoins->SetValue(50);
+  bits->collectedCoins->SetValue(99);
+  frames(1);
+  EXPECT_TRUE(buyExp->isInteractable());
+  EXPECT_FALSE(refund->isInteractable());
 }
 
 }  // namespace

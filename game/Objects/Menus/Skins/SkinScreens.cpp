@@ -9,6 +9,10 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/platform/Services.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/Button.h"
+#include "game/HelperScripts/EventSystem/EventScriptable.h"
+#include "game/Objects/Progression/Currency/CurrencyViews.h"
 #include "game/HelperScripts/EventSystem/DesignEvents.h"
 #include "game/HelperScripts/Presentation/Toasts.h"
 #include "game/HelperScripts/Values/PlayerPrefVariables.h"
@@ -49,11 +53,43 @@ void SkinSelectController::Show(int id) {
   if (Entity* p = fullSkinHolder.get()) replaceChildren(*p, s->UIRenderer);
   if (Label* l = skinNameText.get()) l->text = localization(engine()).text(s->skinName);
   const bool open = s->IsUnlocked() || skipUnlockedCheck;
-  const bool worn = selectedSkin && selectedSkin->LatestValue() == s->id;
+  // The free pick may take the skin worn now as well; elsewhere the worn one is marked, not offered.
+  const bool worn = !skipUnlockedCheck && selectedSkin && selectedSkin->LatestValue() == s->id;
   if (Entity* c = confirmButton.get()) c->setActive(open && !worn);
   if (Entity* w = wornMark.get()) w->setActive(open && worn);
   if (Entity* b = buyButton.get()) b->setActive(!open);
   if (LocalizedFormattedTextFiller* f = buyButtonFiller.get(); f && !open) f->FormatText({std::to_string(s->price)});
+  if (AffordableButton* a = buyAffordable.get()) a->SetPrice(open ? -1 : s->price);
+  currentlyClicked.reset();
+  for (auto& h : selectors) {
+    PlayerSkinSelector* sel = h.get();
+    if (!sel || !sel->skinInformation) continue;
+    if (sel->skinInformation->id == s->id) {
+      sel->Click();
+      currentlyClicked.reset(sel);
+    } else {
+      sel->Unclick();
+    }
+  }
+}
+
+void SkinSelectController::addSelector(PlayerSkinSelector* sel) {
+  for (auto& h : selectors)
+    if (h.get() == sel) return;
+  selectors.emplace_back(sel);
+}
+
+void SkinSelectController::OnClick(PlayerSkinSelector* selector) {
+  if (selector && selector->skinInformation) Show(selector->skinInformation->id);
+}
+
+void SkinSelectController::ShowButton(SkinInformationHolder* holder) {
+  if (!holder) return;
+  PlayerSkinSelector* found = nullptr;
+  for (auto& h : selectors)
+    if (PlayerSkinSelector* sel = h.get(); sel && sel->skinInformation && sel->skinInformation->id == holder->id) found = sel;
+  if (found) found->OnClick();
+  else Show(holder->id);
 }
 
 void SkinSelectController::Next() {
@@ -72,10 +108,26 @@ void SkinSelectController::Prev() {
 void SkinSelectController::Confirm() {
   SkinInformationHolder* s = GetSelectedSkinInformation();
   if (!s) return;
+  if (!s->IsUnlocked() && !skipUnlockedCheck) {
+    log::warn("The skin {} is not owned: it is bought, not confirmed", s->id);
+    return;
+  }
+  Buy();
+}
+
+void SkinSelectController::Buy() {
+  SkinInformationHolder* s = GetSelectedSkinInformation();
+  if (!s || confirming_) return;
+  confirming_ = true;
   sendDesignEvent("PLAYER:SKIN_SELECTED", static_cast<float>(s->id));
   s->SetUnlocked(1);
+  // The free pick gives one skin: later confirms follow the usual rule.
+  skipUnlockedCheck = false;
   if (selectedSkin) selectedSkin->SetValue(s->id);
   Show(s->id);
+  if (changedSkin) changedSkin->Call();
+  confirming_ = false;
+  onStepDialog.invoke();
 }
 
 // ------------------------------------------------------------------ BuySkinButton
@@ -122,6 +174,64 @@ Routine BuySkinButton::purchase(int skinId) {
   if (toasts) toasts->ShowGreen("SHOP_TOAST_SKIN_BOUGHT");
 }
 
+// ------------------------------------------------------------------ PlayerSkinSelector
+
+void PlayerSkinSelector::onCreate() {
+  if (!skinSelectController.get())
+    for (Entity* e = entity().parent(); e && !skinSelectController.get(); e = e->parent())
+      skinSelectController.reset(e->getComponent<SkinSelectController>());
+  if (!skinInformation) {
+    log::error("The skin button {} has no skin", entityName());
+    return;
+  }
+  if (SkinSelectController* c = skinSelectController.get()) c->addSelector(this);
+  if (selectedSkinId) subs_.add(selectedSkinId->OnValueChangedCallbacks.add([this] { UpdatedButtons(); }, this, 0, lifetime()));
+  if (skinInformation->isUnlocked)
+    subs_.add(skinInformation->isUnlocked->OnValueChangedCallbacks.add([this] { UpdatedButtons(); }, this, 1, lifetime()));
+  if (Button* b = getComponent<Button>()) subs_.add(b->clicked.add([this] { OnClick(); }, this, 2, lifetime()));
+  if (Entity* p = buttonFadedImageParent.get())
+    replaceChildren(*p, showColorSkin ? skinInformation->UIColorRenderer : skinInformation->fadedRenderer);
+  if (FadeGroup* g = onClickedObject.get()) g->alpha = 0;
+  UpdatedButtons();
+}
+
+void PlayerSkinSelector::UpdatedButtons() {
+  if (!skinInformation) return;
+  if (Entity* l = lockedOverlay.get()) l->setActive(!skinInformation->IsUnlocked() && !forceUnlock);
+  const bool worn = selectedSkinId && selectedSkinId->LatestValue() == skinInformation->id;
+  if (Entity* box = selectedSkinBox.get()) box->setActive(worn);
+  if (worn) OnClick();
+  else Unclick();
+}
+
+void PlayerSkinSelector::OnClick() {
+  if (SkinSelectController* c = skinSelectController.get()) c->OnClick(this);
+}
+
+void PlayerSkinSelector::Click() { fadeTo(1, fadeInTime); }
+void PlayerSkinSelector::Unclick() { fadeTo(0, fadeInTime * 0.5f); }
+
+void PlayerSkinSelector::fadeTo(float alpha, float duration) {
+  FadeGroup* g = onClickedObject.get();
+  if (!g) return;
+  if (fade_.isActive()) fade_.kill();
+  if (g->alpha == alpha) return;
+  fade_ = engine().system<TweenEngine>().fade({*g, g->lifetime()}, alpha, duration);
+}
+
+// ------------------------------------------------------------------ FirstSkinPickController
+
+bool FirstSkinPickController::HasPicked() const { return hasSelectedSkinBefore && hasSelectedSkinBefore->LatestValue() == 1; }
+
+void FirstSkinPickController::onCreate() {
+  if (HasPicked()) OnSkinPicked.invoke();
+}
+
+void FirstSkinPickController::SkinPicked() {
+  if (hasSelectedSkinBefore) hasSelectedSkinBefore->SetValue(1);
+  OnSkinPicked.invoke();
+}
+
 // ------------------------------------------------------------------ SkinBugAvoider, SkinLoader
 
 void SkinBugAvoider::onCreate() {
@@ -154,6 +264,9 @@ void SkinLoader::UpdateSkin() {
 
 DL_REGISTER_TYPE(SkinSelectController, Component) {
   t.field("skipUnlockedCheck", &SkinSelectController::skipUnlockedCheck);
+  t.field("onStepDialog", &SkinSelectController::onStepDialog);
+  t.field("changedSkin", &SkinSelectController::changedSkin);
+  t.field("buyAffordable", &SkinSelectController::buyAffordable);
   t.field("fullSkinHolder", &SkinSelectController::fullSkinHolder);
   t.field("selectedSkin", &SkinSelectController::selectedSkin);
   t.field("skins", &SkinSelectController::skins);
@@ -166,6 +279,27 @@ DL_REGISTER_TYPE(SkinSelectController, Component) {
   t.method("Prev", &SkinSelectController::Prev);
   t.method("Confirm", &SkinSelectController::Confirm);
   t.method("Buy", &SkinSelectController::Buy);
+}
+
+DL_REGISTER_TYPE(PlayerSkinSelector, Component) {
+  t.field("skinInformation", &PlayerSkinSelector::skinInformation);
+  t.field("selectedSkinId", &PlayerSkinSelector::selectedSkinId);
+  t.field("showColorSkin", &PlayerSkinSelector::showColorSkin);
+  t.field("forceUnlock", &PlayerSkinSelector::forceUnlock);
+  t.field("onClickedObject", &PlayerSkinSelector::onClickedObject);
+  t.field("buttonFadedImageParent", &PlayerSkinSelector::buttonFadedImageParent);
+  t.field("selectedSkinBox", &PlayerSkinSelector::selectedSkinBox);
+  t.field("lockedOverlay", &PlayerSkinSelector::lockedOverlay);
+  t.field("skinSelectController", &PlayerSkinSelector::skinSelectController);
+  t.field("fadeInTime", &PlayerSkinSelector::fadeInTime);
+  t.method("OnClick", &PlayerSkinSelector::OnClick);
+  t.method("UpdatedButtons", &PlayerSkinSelector::UpdatedButtons);
+}
+
+DL_REGISTER_TYPE(FirstSkinPickController, Component) {
+  t.field("OnSkinPicked", &FirstSkinPickController::OnSkinPicked);
+  t.field("hasSelectedSkinBefore", &FirstSkinPickController::hasSelectedSkinBefore);
+  t.method("SkinPicked", &FirstSkinPickController::SkinPicked);
 }
 
 DL_REGISTER_TYPE(BuySkinButton, Component) {

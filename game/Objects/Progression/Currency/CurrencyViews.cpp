@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/HelperScripts/Values/IntVariable.h"
+#include "game/HelperScripts/Values/PlayerPrefVariables.h"
 #include "game/Objects/Progression/Currency/CoinManager.h"
 
 namespace dl {
@@ -34,6 +35,32 @@ DL_REGISTER_TYPE(RoundCoinsView, Component) {
   t.field("prefix", &RoundCoinsView::prefix);
   t.field("suffix", &RoundCoinsView::suffix);
   t.method("Refresh", &RoundCoinsView::Refresh);
+}
+
+void AffordableButton::onEnable() {
+  if (!button.get()) button.reset(getComponent<Button>());
+  if (coinManager && coinManager->collectedCoins)
+    sub_ = coinManager->collectedCoins->OnValueChangedCallbacks.add([this] { Refresh(); }, this, 0, lifetime());
+  else
+    log::warn("AffordableButton on {} has no wallet balance to follow", entityName());
+  Refresh();
+}
+
+void AffordableButton::SetPrice(int p) {
+  price = p;
+  Refresh();
+}
+
+void AffordableButton::Refresh() {
+  if (Button* b = button.get()) b->SetInteractable(coinManager && price >= 0 && coinManager->CanUseAmount(price));
+}
+
+DL_REGISTER_TYPE(AffordableButton, Component) {
+  t.field("coinManager", &AffordableButton::coinManager);
+  t.field("price", &AffordableButton::price);
+  t.field("button", &AffordableButton::button);
+  t.method("SetPrice", &AffordableButton::SetPrice);
+  t.method("Refresh", &AffordableButton::Refresh);
 }
 
 }  // namespace dl
