@@ -561,8 +561,13 @@ TEST_F(MenuScene, TheFirstStartsFreePickGrantsExactlyTheChosenSkinOnce) {
   auto* bits = get<CoinManager>("BitsWallet");
   bits->collectedCoins->SetValue(0);
   OpenMenu();
+  // The menu offers it beside SKINS without covering anything.
   Entity* pick = findIn("MainMenu", "Canvas/FirstSkinPick");
   ASSERT_NE(pick, nullptr);
+  EXPECT_FALSE(pick->activeInHierarchy());
+  Entity* offer = findIn("MainMenu", "Canvas/SkinsButton/FreeSkin");
+  ASSERT_TRUE(offer->activeInHierarchy());
+  click("Canvas/SkinsButton/FreeSkin");
   ASSERT_TRUE(pick->activeInHierarchy());
   SkinSelectController* screen = pick->getComponent<SkinSelectController>();
   ASSERT_TRUE(screen->skipUnlockedCheck);
@@ -573,6 +578,7 @@ TEST_F(MenuScene, TheFirstStartsFreePickGrantsExactlyTheChosenSkinOnce) {
   click("Canvas/FirstSkinPick/Take");
   frames(1);
   EXPECT_FALSE(pick->activeSelf());
+  EXPECT_FALSE(offer->activeSelf());
   EXPECT_EQ(pref("ChosenSkin")->LatestValue(), 3);
   EXPECT_EQ(pref("HasSelectedSkinBefore")->LatestValue(), 1);
   EXPECT_EQ(bits->CollectedCoins(), 0);
@@ -583,8 +589,11 @@ TEST_F(MenuScene, TheFirstStartsFreePickGrantsExactlyTheChosenSkinOnce) {
   screen->Confirm();
   EXPECT_FALSE(holder->GetSkinInformationHolder(1)->IsUnlocked());
   EXPECT_EQ(pref("ChosenSkin")->LatestValue(), 3);
-  // The next menu skips the pick.
+  // The next menu offers no pick, and the screen closes at once if something opens it.
   OpenMenu();
+  EXPECT_FALSE(findIn("MainMenu", "Canvas/SkinsButton/FreeSkin")->activeSelf());
+  findIn("MainMenu", "Canvas/FirstSkinPick")->setActive(true);
+  frames(1);
   EXPECT_FALSE(findIn("MainMenu", "Canvas/FirstSkinPick")->activeSelf());
   EXPECT_FALSE(holder->GetSkinInformationHolder(1)->IsUnlocked());
 }
