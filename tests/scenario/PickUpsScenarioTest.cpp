@@ -2,6 +2,8 @@
 // pick-up collected by dashing through it, and Bits of a round banked and still there after a restart.
 #include "RoundSceneFixture.h"
 
+#include "game/Objects/Enemies/Death/WorldLabel.h"
+
 #include <map>
 
 #include "app/Game.h"
@@ -178,6 +180,40 @@ TEST_F(PickUps, BitsAndLifeCollectedGoToTheRoundAndTheLivesUpToTheirMaximum) {
   EXPECT_GE(roundBits->value, bitsBefore + bitsAmount);
   ASSERT_NE(death->maxLivesVar, nullptr);
   EXPECT_EQ(lives(), std::min(livesBefore + lifeAmount, death->maxLivesVar->value));
+}
+
+// A pick-up's mark punches once it has appeared and settles back; collected, it shows what it gave
+// (its amount) in a pop-up that glitches in and fades away.
+TEST_F(PickUps, APickUpBouncesAndItsCollectionPopsUpItsAmount) {
+  Open();
+  PickUpController* pickUp = placeInRound(engine, "PickUpTimeUp", {0, -1, 0});
+  ASSERT_NE(pickUp, nullptr);
+  Entity* mark = pickUp->entity().findChild("Mark");
+  ASSERT_NE(mark, nullptr);
+  const int amount = pickUp->GetAmount();
+  float widest = 0;
+  for (int i = 0; i < 50; ++i) {
+    frames(1);
+    widest = std::max(widest, mark->localScale().x);
+  }
+  EXPECT_GT(widest, 1.1f) << "it punched";
+  seconds(1.5f);
+  EXPECT_NEAR(mark->localScale().x, 1.0f, 1e-3f) << "and settled";
+  drag({270, 720}, {0, 6});
+  click("Canvas/HUD/Launch");
+  Entity* popUp = nullptr;
+  for (int n = 0; n < 300 && !popUp; ++n) {
+    frames(1);
+    popUp = engine.findByPath("PickUpTextPopUp");
+  }
+  ASSERT_NE(popUp, nullptr) << "collecting it popped up a text";
+  auto* label = popUp->findChild("Text")->getComponent<WorldLabel>();
+  Handle<Entity> h(popUp);
+  seconds(0.5f);
+  EXPECT_EQ(label->text, "+" + std::to_string(amount) + " s");
+  EXPECT_GT(label->tint.a, 0.9f) << "faded in";
+  seconds(2);
+  EXPECT_EQ(h.get(), nullptr) << "and gone";
 }
 
 TEST_F(PickUps, CollectedWithoutAGlobalPowerUpControllerIsLoggedAndSkipped) {

@@ -11,6 +11,7 @@
 #include "engine/ui/UiFont.h"
 #include "game/HelperScripts/Presentation/PresentationServices.h"
 #include "game/Localization/LocalizedLabel.h"
+#include "game/Objects/Enemies/Death/WorldLabel.h"
 
 namespace dl {
 
@@ -45,37 +46,59 @@ int glitchSteps(float glitchTime) {
 
 std::string RandomizeLetterTextController::GenerateCode(int n) { return code(letterRandom(), kAlphabet, n); }
 
-void RandomizeLetterTextController::onCreate() {
+void RandomizeLetterTextController::onCreate() { findText(); }
+
+void RandomizeLetterTextController::findText() {
   if (!textMesh.get()) textMesh.reset(entity().getComponentInChildren<Label>(true));
+  if (!textMesh.get() && !worldText.get()) worldText.reset(entity().getComponentInChildren<WorldLabel>(true));
+}
+
+void RandomizeLetterTextController::setText(const std::string& t) {
+  if (auto* l = textMesh.get()) l->text = t;
+  else if (auto* w = worldText.get()) w->text = t;
+}
+
+ITweenAlpha* RandomizeLetterTextController::fadeTarget(std::weak_ptr<void>& life) {
+  if (auto* l = textMesh.get()) {
+    life = l->lifetime();
+    return l;
+  }
+  if (auto* w = worldText.get()) {
+    life = w->lifetime();
+    return w;
+  }
+  return nullptr;
 }
 
 Routine RandomizeLetterTextController::RandomizeText(std::string text, float glitchTime) {
-  if (!textMesh.get()) textMesh.reset(entity().getComponentInChildren<Label>(true));
-  Label* label = textMesh.get();
-  if (!label) co_return;
+  findText();
+  if (!textMesh.get() && !worldText.get()) co_return;
   const int n = textLength(text);
   const int steps = glitchSteps(glitchTime);
   for (int i = 0; i < steps; ++i) {
-    if (auto* l = textMesh.get()) l->text = GenerateCode(n);
+    setText(GenerateCode(n));
     co_await WaitRealSeconds{kStep};
   }
-  if (auto* l = textMesh.get()) l->text = text;
+  setText(text);
 }
 
 void RandomizeLetterTextController::ShowText(const std::string& text, Color color, float time, float showTime) {
+  findText();
   if (auto* l = textMesh.get()) l->color = Color{color.r, color.g, color.b, l->color.a};
+  else if (auto* w = worldText.get()) w->tint = Color{color.r, color.g, color.b, w->tint.a};
   startRoutine(showSequence(text, time, showTime));
 }
 
 Routine RandomizeLetterTextController::showSequence(std::string text, float time, float showTime) {
-  if (auto* l = textMesh.get())
-    Engine::current().system<TweenEngine>().fade({*l, l->lifetime()}, 1, time).setEase(Ease::InSine).setUpdate(true);
+  std::weak_ptr<void> life;
+  if (ITweenAlpha* a = fadeTarget(life))
+    Engine::current().system<TweenEngine>().fade({*a, life}, 1, time).setEase(Ease::InSine).setUpdate(true);
   co_await RandomizeText(text, time);
   co_await WaitRealSeconds{showTime - time};
   startRoutine(RandomizeText(text, time));
   Handle<Entity> self(&entity());
-  if (auto* l = textMesh.get()) {
-    Engine::current().system<TweenEngine>().fade({*l, l->lifetime()}, 0, time).setEase(Ease::InSine).setUpdate(true).onComplete([self] {
+  if (ITweenAlpha* a = fadeTarget(life)) {
+    Engine::current().system<TweenEngine>().fade({*a, life}, 0, time).setEase(Ease::InSine).setUpdate(true).onComplete([self] {
       if (auto* e = self.get()) e->destroy();
     });
   } else {
@@ -132,6 +155,7 @@ Routine RandomizeTextEffectController::RandomizeText(std::string text, float gli
 
 DL_REGISTER_TYPE(RandomizeLetterTextController, Component) {
   t.field("textMesh", &RandomizeLetterTextController::textMesh);
+  t.field("worldText", &RandomizeLetterTextController::worldText);
   t.field("fadeOutSlideAmount", &RandomizeLetterTextController::fadeOutSlideAmount);
 }
 

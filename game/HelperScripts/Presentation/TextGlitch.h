@@ -12,11 +12,14 @@
 namespace dl {
 
 class LocalizedLabel;
+class WorldLabel;
 
+// The pop-up's text is an interface Label or, in the world (over a pick-up), a WorldLabel.
 class RandomizeLetterTextController : public Component {
  public:
   static constexpr const char* kAlphabet = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789&@#%?{}+";
-  Handle<Label> textMesh;  // found among the children when created
+  Handle<Label> textMesh;        // found among the children when created
+  Handle<WorldLabel> worldText;  // used when there is no Label; found among the children when created
   float fadeOutSlideAmount = 0.3f;
 
   void ShowText(const std::string& text, Color color, float time, float showTime);
@@ -28,6 +31,9 @@ class RandomizeLetterTextController : public Component {
 
  private:
   Routine showSequence(std::string text, float time, float showTime);
+  void findText();
+  void setText(const std::string& t);
+  ITweenAlpha* fadeTarget(std::weak_ptr<void>& life);
 };
 
 class RandomizeTextEffectController : public Component {
