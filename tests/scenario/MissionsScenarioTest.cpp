@@ -7,6 +7,7 @@
 #include "game/HelperScripts/EventSystem/Events.h"
 #include "game/Objects/Missions/MissionSO.h"
 #include "game/Objects/RoundFlow/GameManager.h"
+#include "game/Objects/Units/DeathController.h"
 #include "tests/scenario/RoundSceneFixture.h"
 
 namespace dl::test {
@@ -101,6 +102,37 @@ TEST_F(Missions, ThePlayerMissionTextsAndProgress) {
   EXPECT_EQ(kills->GetDisplayText(), "Kill 25 enemies");
   EXPECT_EQ(kills->GetProgressString(), "0 / 25");
   EXPECT_EQ(get<MissionGetPointsSO>("World1MissionScore")->GetDisplayText(), "Score 300 points in a round");
+}
+
+TEST_F(Missions, ThePickUpAndNoDamageMissionsOfTheSplitBossWorld) {
+  play(4);
+  const int lostBefore = get<EventScriptable>("OnPlayerLostLife")->callCount;
+  // Two real pick-ups struck by the creature, and one heart lost.
+  for (float x : {-1.0f, 1.0f}) {
+    Entity* p = instantiate(std::string("PickUpBits"), Vec3{x, 2, 0}, 0);
+    ASSERT_NE(p, nullptr);
+    frames(1);
+    p->getComponent<DeathController>()->SetAlive(true);
+    p->getComponent<DeathController>()->Kill(player);
+  }
+  death->OnLoseLife();
+  EXPECT_EQ(get<EventScriptable>("OnPlayerLostLife")->callCount, lostBefore + 1) << "the lost heart is announced";
+  win();
+  EXPECT_EQ(stored("world4.missionPickUps.completed"), 1);
+  EXPECT_EQ(stored("world4.missionNoDamage.completed"), 0) << "a heart was lost";
+
+  play(4);
+  win();
+  EXPECT_EQ(stored("world4.missionNoDamage.completed"), 1) << "a won round without a lost heart";
+}
+
+TEST_F(Missions, AHeartLostWhileProtectedIsNotAnnounced) {
+  play(1);
+  auto* lost = get<EventScriptable>("OnPlayerLostLife");
+  const int before = lost->callCount;
+  death->OnLoseLife();
+  death->OnLoseLife();  // within the protection after the first
+  EXPECT_EQ(lost->callCount, before + 1);
 }
 
 }  // namespace

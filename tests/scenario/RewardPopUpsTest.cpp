@@ -8,6 +8,8 @@
 #include "game/Objects/Missions/Rewards/LevelRewardController.h"
 #include "game/Objects/Missions/Rewards/RewardPopUps.h"
 #include "game/Objects/Progression/Currency/CoinManager.h"
+#include "game/Objects/Progression/Skins/SkinHolder.h"
+#include <nlohmann/json.hpp>
 #include "tests/scenario/RoundSceneFixture.h"
 
 namespace dl::test {
@@ -120,6 +122,54 @@ TEST_F(Rewards, ADamagedSavedQueueStartsEmpty) {
   EXPECT_FALSE(queue()->HasRewards());
   queue()->AddRewards({{eReward::BITS, 5}});
   EXPECT_EQ(queue()->Count(), 1u);
+}
+
+TEST_F(Rewards, ASkinRewardUnlocksTheSkinItNamesAndOnlyThat) {
+  auto* holder = get<SkinHolder>("SkinHolder");
+  ASSERT_GE(holder->Length(), 3);
+  SkinInformationHolder* first = holder->Item(0);
+  SkinInformationHolder* named = holder->Item(2);
+  named->SetUnlocked(0);
+  const bool firstWas = first->IsUnlocked();
+  openMenu();
+  queue()->AddRewards({DailyReward{eReward::SKIN, 1, named->id}});
+  queue()->AddRewards({DailyReward{eReward::SKIN, 1, 987654}});  // a skin nobody has
+  queue()->ClaimReward();
+  EXPECT_TRUE(named->IsUnlocked()) << "the skin the reward names";
+  first->SetUnlocked(firstWas ? 1 : 0);
+  queue()->ClaimReward();
+  EXPECT_EQ(first->IsUnlocked(), firstWas) << "an unknown skin grants nothing (not the first skin)";
+  for (int i = 0; i < holder->Length(); ++i)
+    if (holder->Item(i) != named && holder->Item(i) != first) EXPECT_FALSE(holder->Item(i)->IsUnlocked()) << i;
+}
+
+TEST_F(Rewards, TheRewardReaderRefusesASkinRewardWithoutASkin) {
+  struct Case { const char* doc; bool ok; eReward type; int amount; int skin; };
+  for (const Case& c : {Case{R"({"rewardType": 0, "amount": 50})", true, eReward::BITS, 50, -1},
+                        Case{R"({"rewardType": 2, "amount": 1, "skinId": 3})", true, eReward::SKIN, 1, 3},
+                        Case{R"({"rewardType": 2, "amount": 1})", false, eReward::NONE, 0, -1},
+                        Case{R"({"rewardType": 2, "skinId": "gold"})", false, eReward::NONE, 0, -1},
+                        Case{R"({"rewardType": 7, "amount": 1})", false, eReward::NONE, 0, -1},
+                        Case{R"({"rewardType": 1, "amount": -4})", false, eReward::NONE, 0, -1},
+                        Case{R"([1, 2])", false, eReward::NONE, 0, -1}}) {
+    DailyReward r;
+    std::string error;
+    EXPECT_EQ(ReadDailyReward(nlohmann::json::parse(c.doc), r, &error), c.ok) << c.doc;
+    EXPECT_EQ(error.empty(), c.ok) << c.doc << ": " << error;
+    if (!c.ok) continue;
+    EXPECT_EQ(r.rewardType, c.type) << c.doc;
+    EXPECT_EQ(r.amount, c.amount) << c.doc;
+    EXPECT_EQ(r.skinId, c.skin) << c.doc;
+  }
+}
+
+TEST_F(Rewards, AQueuedSkinRewardKeepsItsSkinAcrossAQuit) {
+  queue()->AddRewards({DailyReward{eReward::SKIN, 1, 3}});
+  LevelRewardController fresh;  // the next start reads the saved queue
+  fresh.saveKey = queue()->saveKey;
+  ASSERT_TRUE(fresh.HasRewards());
+  ASSERT_EQ(fresh.GetNextReward()->rewards.size(), 1u);
+  EXPECT_EQ(fresh.GetNextReward()->rewards[0].skinId, 3);
 }
 
 }  // namespace

@@ -163,10 +163,15 @@ TEST_F(RoundScene, ClockRunOutEndsTheRoundOnceAndOpensGameOver) {
   EXPECT_FALSE(engine.sceneByName("GameOver").valid());
   seconds(1.5f);
   EXPECT_EQ(state(), GameState::GameOver);
-  EXPECT_TRUE(get<BoolVariable>("WasKilledByTime")->value);
   seconds(3);
   EXPECT_EQ(gameOverWrites, 1);
   EXPECT_TRUE(engine.sceneByName("GameOver").valid()) << "the game-over screen is added over the round";
+  // The screen gives the clock as the reason, once: the flag is cleared for the next round.
+  Entity* reason = engine.findByPath("Canvas/Panel/EndReason/Time");
+  ASSERT_NE(reason, nullptr);
+  EXPECT_TRUE(reason->activeSelf());
+  EXPECT_FALSE(engine.findByPath("Canvas/Panel/EndReason/Death")->activeSelf());
+  EXPECT_FALSE(get<BoolVariable>("WasKilledByTime")->value);
   EXPECT_TRUE(engine.sceneByName("Round").valid());
   EXPECT_FALSE(engine.sceneByName("Victory").valid());
 }

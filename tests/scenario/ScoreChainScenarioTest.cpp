@@ -131,5 +131,24 @@ TEST_F(ScoreChain, AStruckUnitNotTaggedEnemyScoresButLeavesTheComboAlone) {
   EXPECT_EQ(comboMax->value, 0);
 }
 
+TEST_F(ScoreChain, ADeathNobodyCausedIsNotThePlayersKill) {
+  // A struck enemy first: it scores and starts the combo.
+  scoredEnemy(px() + 1.2f);
+  frames(25);
+  ASSERT_FLOAT_EQ(score->value, 10);
+  ASSERT_FLOAT_EQ(combo->value, 1);
+  // Then two die with no killer: one killed by nobody (an empty killer), one ending itself.
+  Entity* byNobody = scoredEnemy(-3);
+  Entity* itself = scoredEnemy(-3.5f);
+  byNobody->getComponent<DeathController>()->Kill(nullptr);
+  itself->getComponent<DeathController>()->SelfDestruct();
+  frames(1);
+  EXPECT_FALSE(byNobody->getComponent<DeathController>()->IsAlive());
+  EXPECT_FALSE(itself->getComponent<DeathController>()->IsAlive());
+  EXPECT_FLOAT_EQ(score->value, 10) << "no points for a death the player did not cause";
+  EXPECT_FLOAT_EQ(combo->value, 1) << "nor a step of the combo";
+  EXPECT_EQ(comboMax->value, 1);
+}
+
 }  // namespace
 }  // namespace dl::test

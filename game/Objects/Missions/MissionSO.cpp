@@ -50,6 +50,7 @@ void MissionSO::record() {
   }
   if (!missionCompleted->LatestValue() && missionSuccessful) {
     missionCompleted->SetValue(true);
+    justCompleted = true;
     log::info("Mission {} completed", name());
   }
 }

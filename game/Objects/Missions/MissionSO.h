@@ -40,6 +40,9 @@ class MissionSO : public Asset {
   bool IsCompleted() const { return missionCompleted && missionCompleted->LatestValue(); }
   bool IsClaimed() const { return rewardClaimed && rewardClaimed->LatestValue(); }
   bool startedThisRound() const { return started_; }
+  // The completion was stored by the last round that ended (the result screen marks it); cleared when
+  // a round with this mission starts.
+  bool justCompleted = false;
   // Counts the Init calls: a round's owner stops only the listening it started itself.
   int listeningId() const { return listeningId_; }
 

@@ -15,6 +15,8 @@ void MissionsManager::onStart() {
     return;
   }
   currentMissions = world->levelMissions;
+  for (Asset* a : currentMissions)
+    if (auto* m = dynamic_cast<MissionSO*>(a)) m->justCompleted = false;
   for (Asset* a : currentMissions) {
     auto* m = dynamic_cast<MissionSO*>(a);
     if (m && !m->IsCompleted()) {

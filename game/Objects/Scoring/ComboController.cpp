@@ -32,7 +32,7 @@ void ComboController::onCreate() {
 
 void ComboController::OnKilledEnemy(std::any payload) {
   const TwoObject* kill = payloadAs<TwoObject>(payload);
-  if (!kill || !currentComboLevel) return;
+  if (!kill || !currentComboLevel || !kill->attackee.get()) return;  // nobody's kill: no combo
   Entity* dead = kill->attacked.get();
   if (!dead || dead->tag() != kEnemyTag) return;
 

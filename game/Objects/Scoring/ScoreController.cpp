@@ -16,7 +16,8 @@ void ScoreController::onStart() {
 
 void ScoreController::EnemyDieCallback(std::any payload) {
   const TwoObject* kill = payloadAs<TwoObject>(payload);
-  if (!kill) return;
+  // A death nobody caused (an enemy ending itself) is not the player's kill and scores nothing.
+  if (!kill || !kill->attackee.get()) return;
   Entity* dead = kill->attacked.get();
   if (!dead || !currentScore) return;
   const ScoreHolder* holder = dead->getComponent<ScoreHolder>();

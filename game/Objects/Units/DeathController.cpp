@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
 #include "game/HelperScripts/EventSystem/EventObjectScriptable.h"
+#include "game/HelperScripts/EventSystem/EventScriptable.h"
 #include "game/HelperScripts/EventSystem/Events.h"
 #include "game/HelperScripts/Values/IntVariable.h"
 
@@ -52,7 +53,9 @@ void DeathController::OnLoseLife() {
   invicTimer = invicibilityTimer;
   setUpdating(true);  // the frame update runs the invincibility timer
   // Lives never go below 0: a unit already out of lives stays at 0 (the hearts display counts from it).
+  const bool hadLife = livesVar->value > 0;
   livesVar->SetValue(std::max(livesVar->value - 1, 0));
+  if (hadLife && OnLifeLostScriptable) OnLifeLostScriptable->Call();
   if (livesVar->value <= 0) announce(nullptr, false);
   invic = true;
 }
@@ -93,6 +96,7 @@ void DeathController::update() {
 DL_REGISTER_TYPE(DeathController, Component) {
   t.field("isAlive", &DeathController::isAlive);
   t.field("OnDieScriptable", &DeathController::OnDieScriptable);
+  t.field("OnLifeLostScriptable", &DeathController::OnLifeLostScriptable);
   t.field("OnDie", &DeathController::OnDie);
   t.field("livesVar", &DeathController::livesVar);
   t.field("maxLivesVar", &DeathController::maxLivesVar);

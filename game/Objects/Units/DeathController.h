@@ -15,12 +15,14 @@
 namespace dl {
 
 class EventObjectScriptable;
+class EventScriptable;
 class IntVariable;
 
 class DeathController : public Component {
  public:
   bool isAlive = true;
   EventObjectScriptable* OnDieScriptable = nullptr;
+  EventScriptable* OnLifeLostScriptable = nullptr;  // called for every life actually lost
   BoundEvent<> OnDie;
   IntVariable* livesVar = nullptr;     // a private one is made when created if none is set
   IntVariable* maxLivesVar = nullptr;  // no upper bound for AddHeart when not set
