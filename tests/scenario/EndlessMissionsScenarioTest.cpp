@@ -62,7 +62,7 @@ TEST(EndlessMissions, TheGeneratorIsSplitMix64AndDrawsWithoutBias) {
   for (int c : counts) EXPECT_NEAR(c, 1000, 150);
 }
 
-// The offline document's eight entries; the draw keeps three.
+// The offline document's eight entries.
 std::vector<std::string> kIds = {"endless.kills30", "endless.kills60", "endless.points400", "endless.points900",
                                  "endless.combo3",  "endless.combo5",  "endless.pickups3",  "endless.nodamage"};
 
@@ -222,17 +222,19 @@ TEST(EndlessStartup, TheStartUpDrawsTheDatesMissionsAndTheLevelSelectShowsThem) 
     ASSERT_NE(world, nullptr);
     std::vector<std::string> names;
     for (Asset* a : world->levelMissions) names.push_back(a->name());
-    EXPECT_EQ(names, (std::vector<std::string>{"Endless.endless.combo3", "Endless.endless.pickups3", "Endless.endless.nodamage"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Endless.endless.kills30", "Endless.endless.combo3", "Endless.endless.pickups3",
+                                               "Endless.endless.nodamage"}));
 
     // On the level select, the endless world's rows show the drawn missions.
     std::vector<std::string> rows;
     for (const char* row : {"Canvas/LevelSelect/Page/Missions/Row0/Text", "Canvas/LevelSelect/Page/Missions/Row1/Text",
-                            "Canvas/LevelSelect/Page/Missions/Row2/Text"}) {
+                            "Canvas/LevelSelect/Page/Missions/Row2/Text", "Canvas/LevelSelect/Page/Missions/Row3/Text"}) {
       Entity* t = e.findByPath(row);
       ASSERT_NE(t, nullptr) << row;
       rows.push_back(t->getComponent<Label>()->text);
     }
-    EXPECT_EQ(rows, (std::vector<std::string>{"Reach a combo of 3", "Collect 3 pick-ups", "Win without losing a heart"}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"Kill 30 enemies", "Reach a combo of 3", "Collect 3 pick-ups",
+                                              "Win without losing a heart"}));
     setPrefs(e, nullptr);
   }
   fs::remove_all(data);
