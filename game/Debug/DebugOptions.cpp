@@ -1,4 +1,5 @@
 #include "game/Debug/DebugOptions.h"
+#include "game/Debug/StoreDebug.h"
 
 #include <imgui.h>
 
@@ -211,6 +212,7 @@ void DebugOptionsController::draw() {
   ImGui::SameLine();
   if (ImGui::Button("Free everything")) GetFreeEverything();
   if (ImGui::Button("Wipe all data")) ClearData();
+  drawStoreDebugOptions(engine());
 }
 
 // ------------------------------------------------------------------ version label

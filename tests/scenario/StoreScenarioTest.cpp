@@ -34,9 +34,11 @@
 #include "engine/ui/UiSystem.h"
 #include "game/HelperScripts/Presentation/Toasts.h"
 #include "game/HelperScripts/Values/PlayerPrefVariables.h"
+#include "game/Objects/Progression/Skins/SkinHolder.h"
 #include "game/Objects/Store/IAPController.h"
 #include "game/Objects/Store/IAPProducts.h"
 #include "game/Objects/Store/PurchaseSheet.h"
+#include "game/Objects/Store/SkinCarousel.h"
 #include "game/Objects/Store/SpecialOffers.h"
 #include "game/Objects/Store/StoreFront.h"
 #include "tests/SourceTree.h"
@@ -135,11 +137,11 @@ struct Game {
     return at("Canvas/Store/WaitingOverlay")->getComponent<StoreWaitingForPurchaseController>();
   }
   PurchaseSheetView* sheet() { return at("Canvas/Store/PurchaseSheet")->getComponent<PurchaseSheetView>(); }
-  // Texts of the toasts on screen, green and red.
+  // Texts of the toasts on screen, green and red; one outside every canvas would never be drawn.
   std::vector<std::string> toasts() {
     std::vector<std::string> out;
     for (auto* t : engine.findComponents<ToastPopUpController>())
-      if (Label* l = t->toastText.get()) out.push_back(l->text);
+      if (Label* l = t->toastText.get()) out.push_back((t->entity().getComponentInParent<Canvas>() ? "" : "(not drawn) ") + l->text);
     return out;
   }
   int businessEvents() {
@@ -485,6 +487,93 @@ TEST_F(Store, PagesWrapAndAQuickSecondPressIsIgnored) {
   auto* tabs = g.at("Canvas/Store/Content")->getComponent<TabsController>();
   tabs->SwitchTo(3);  // no such tab: nothing changes
   EXPECT_EQ(tabs->current, 0);
+}
+
+}  // namespace
+}  // namespace dl::test
+
+namespace dl::test {
+namespace {
+
+// The skins of the carousel's cards, slot by slot.
+std::vector<int> carouselSkins(Game& g) {
+  std::vector<int> out;
+  Entity* slots = g.engine.findByPath("Canvas/Store/Content/SkinsTab/Slots");
+  for (Entity* slot : slots->children()) {
+    auto* card = slot->getComponentInChildren<SelectedSkinIconController>(true);
+    out.push_back(card && card->skinInfo ? card->skinInfo->id : -1);
+  }
+  return out;
+}
+
+TEST_F(Store, TheSkinCarouselRotatesByOneAndBuysTheMiddleSkin) {
+  Game g(dir);
+  auto* holder = g.asset<SkinHolder>("SkinHolder");
+  ASSERT_EQ(holder->Length(), 4);
+  for (auto* s : holder->skins) s->SetUnlocked(s->id == 0 ? 1 : 0);
+  std::vector<int> ids;
+  for (auto* s : holder->skins) ids.push_back(s->id);
+  g.openShop();
+  g.tap("Canvas/Store/Content/Tab2");
+  auto* carousel = g.at("Canvas/Store/Content/SkinsTab")->getComponent<CarouselController>();
+  ASSERT_NE(carousel, nullptr);
+  // Five slots over four skins: 0 1 2 3 0, the third in the middle and marked in the list.
+  EXPECT_EQ(carouselSkins(g), (std::vector<int>{ids[0], ids[1], ids[2], ids[3], ids[0]}));
+  EXPECT_EQ(carousel->Middle()->skinInfo->id, ids[2]);
+  auto listSelected = [&] {
+    std::vector<bool> v;
+    for (auto& h : carousel->skinListInstances) v.push_back(h.get() && h.get()->isSelected());
+    return v;
+  };
+  EXPECT_EQ(listSelected(), (std::vector<bool>{false, false, true, false}));
+  struct Case {
+    const char* button;
+    std::vector<int> slots;  // indices into ids
+    int middle;
+  };
+  const Case steps[] = {
+      {"Next", {1, 2, 3, 0, 1}, 3},
+      {"Next", {2, 3, 0, 1, 2}, 0},
+      {"Prev", {1, 2, 3, 0, 1}, 3},
+      {"Prev", {0, 1, 2, 3, 0}, 2},
+      {"Prev", {3, 0, 1, 2, 3}, 1},
+  };
+  for (const Case& c : steps) {
+    SCOPED_TRACE(c.button);
+    g.tap(std::string("Canvas/Store/Content/SkinsTab/") + c.button);
+    g.tap(std::string("Canvas/Store/Content/SkinsTab/") + c.button);  // while it moves: ignored
+    g.until([&] { return !carousel->isMoving; });
+    std::vector<int> want;
+    for (int i : c.slots) want.push_back(ids[i]);
+    EXPECT_EQ(carouselSkins(g), want);
+    EXPECT_EQ(carousel->Middle()->skinInfo->id, ids[c.middle]);
+    EXPECT_TRUE(carousel->Middle()->selected());
+    std::vector<bool> list(4, false);
+    list[c.middle] = true;
+    EXPECT_EQ(listSelected(), list);
+  }
+  // Buying the middle skin (Ember after the last step): the modal asks, "no" keeps the Bits, "yes" pays.
+  SkinInformationHolder* skin = carousel->Middle()->skinInfo;
+  ASSERT_FALSE(skin->IsUnlocked());
+  g.asset<PlayerPrefIntVariable>("BitsBalance")->SetValue(skin->price + 7);
+  auto* modal = g.at("Canvas/Store/BuyModal")->getComponent<BuyModalHandler>();
+  const std::string card = "Canvas/Store/Content/SkinsTab/Slots/Slot2/SkinCard/Buy";
+  g.tap(card);
+  g.frames(30);
+  ASSERT_TRUE(modal->isOpen());
+  g.tap("Canvas/Store/BuyModal/Panel/No");
+  g.frames(30);
+  EXPECT_FALSE(modal->isOpen());
+  EXPECT_EQ(g.bits(), skin->price + 7);
+  EXPECT_FALSE(skin->IsUnlocked());
+  g.tap(card);
+  g.frames(30);
+  g.tap("Canvas/Store/BuyModal/Panel/Yes");
+  g.frames(30);
+  EXPECT_EQ(g.bits(), 7);
+  EXPECT_TRUE(skin->IsUnlocked());
+  EXPECT_EQ(g.asset<PlayerPrefIntVariable>("ChosenSkin")->LatestValue(), skin->id);
+  EXPECT_EQ(g.toasts().back(), "Skin bought");
 }
 
 }  // namespace

@@ -48,7 +48,9 @@ Entity* ToastPopUpSpawner::Instantiate(const std::string& text, eToastType type)
     log::warn("ToastPopUpSpawner: no {} toast template", type == eToastType::GREEN ? "green" : "red");
     return nullptr;
   }
-  Entity* e = instantiate(t, Vec3{}, 0, &entity());
+  // Last under its parent, so it shows over every panel opened before it.
+  Entity* under = toastParent.get() ? toastParent.get() : &entity();
+  Entity* e = instantiate(t, Vec3{}, 0, under);
   if (!e) return nullptr;
   auto* c = e->getComponent<ToastPopUpController>();
   if (!c) c = e->addComponent<ToastPopUpController>();
@@ -127,6 +129,7 @@ DL_REGISTER_TYPE(ToastPopUpSpawner, Component) {
   t.field("greenToast", &ToastPopUpSpawner::greenToast);
   t.field("redToast", &ToastPopUpSpawner::redToast);
   t.field("showLength", &ToastPopUpSpawner::showLength);
+  t.field("toastParent", &ToastPopUpSpawner::toastParent);
   t.method("ShowGreen", &ToastPopUpSpawner::ShowGreen);
   t.method("ShowRed", &ToastPopUpSpawner::ShowRed);
 }

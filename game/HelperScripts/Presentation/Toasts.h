@@ -33,6 +33,7 @@ class ToastPopUpSpawner : public Component {
   TemplateRef greenToast;  // templates carrying a ToastPopUpController
   TemplateRef redToast;
   float showLength = 2;
+  Handle<Entity> toastParent;  // where toasts are drawn (a canvas); default: the spawner's own entity
 
   static ToastPopUpSpawner* instance();  // the current engine's, or nullptr
   // Shows a toast of `type` with `text`; returns the toast's entity (nullptr when the template is missing).

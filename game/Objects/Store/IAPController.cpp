@@ -94,10 +94,10 @@ void IAPController::onCreate() {
   // The local store takes its products from the content (a real one has them from its console).
   if (s->productCount() == 0 && !catalogueFile.empty())
     s->loadCatalogueFile(engine().system<SceneLoader>().contentRoot() / catalogueFile);
-  connect();
+  Connect();
 }
 
-void IAPController::connect() {
+void IAPController::Connect() {
   PurchaseService* s = service();
   if (!s) return;
   s->setLanguage(localization(engine()).currentLanguage());
@@ -158,7 +158,7 @@ void IAPController::BuyItem(std::string productName) {
   if (!s || !s->isConnected()) {
     log::warn("IAPController: BuyItem {} while the purchase service is not connected; connecting again", productName);
     toast(false, "SHOP_TOAST_NOT_CONNECTED");
-    connect();
+    Connect();
     return;
   }
   auto p = s->product(productName);
@@ -183,7 +183,7 @@ void IAPController::RestorePurchases() {
   }
   if (!s->isConnected()) {
     toast(false, "SHOP_TOAST_NOT_CONNECTED");
-    connect();
+    Connect();
     return;
   }
   log::info("RestorePurchases started ...");
@@ -256,6 +256,7 @@ DL_REGISTER_TYPE(IAPController, Component) {
   t.field("catalogueFile", &IAPController::catalogueFile);
   t.method("BuyItem", &IAPController::BuyItem);
   t.method("RestorePurchases", &IAPController::RestorePurchases);
+  t.method("Connect", &IAPController::Connect);
 }
 
 }  // namespace dl

@@ -57,6 +57,8 @@ class IAPController : public Component {
   bool WasGranted(const Transaction& t) const;
   // The store this controller talks to (nullptr without a services module).
   PurchaseService* service() const;
+  // Asks the store to connect when it is not (answers OnConnect).
+  void Connect();
 
  protected:
   void onCreate() override;
@@ -71,7 +73,6 @@ class IAPController : public Component {
   void PurchasePendingHandler(const Transaction& t);
   void RestoreCompletedHandler(const RestoreResult& r);
   bool HandlePurchaseDone(const Transaction& t, IAPProductSO& product);
-  void connect();
 
   bool isInstance_ = false;
   bool observerSet_ = false;

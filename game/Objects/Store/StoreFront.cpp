@@ -6,6 +6,7 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/tween/TweenEngine.h"
+#include "engine/ui/RectTransform.h"
 #include "game/HelperScripts/Values/PlayerPrefVariables.h"
 #include "game/Localization/LocalizedFormatters.h"
 #include "game/Objects/Progression/Currency/CoinManager.h"
@@ -213,7 +214,14 @@ Routine BuyModalHandler::ShowModal(std::string skinName, int cost, TemplateRef d
   if (auto* t = currentCoins.get()) t->FormatText({std::to_string(coinManager ? coinManager->CollectedCoins() : 0)});
   if (Entity* parent = icon.get()) {
     for (Entity* child : std::vector<Entity*>(parent->children().begin(), parent->children().end())) child->destroy();
-    if (display.valid()) instantiate(display, parent->position(), 0, parent, parent->scene());
+    Entity* shown = display.valid() ? instantiate(display, parent->position(), 0, parent, parent->scene()) : nullptr;
+    // The display takes the icon's frame, whatever size its template was drawn for.
+    if (auto* r = shown ? shown->getComponent<RectTransform>() : nullptr) {
+      r->anchorMin = {0, 0};
+      r->anchorMax = {1, 1};
+      r->sizeDelta = {0, 0};
+      r->anchoredPosition = {0, 0};
+    }
   }
   BuyModalHandler* self = this;
   co_await WaitUntil{[self] { return self->hasAnwsered; }};
