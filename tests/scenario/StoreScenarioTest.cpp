@@ -264,6 +264,8 @@ TEST_F(Store, APurchaseTheGameNeverHeardOfIsGrantedAtTheNextStartOnce) {
     ASSERT_TRUE(g.engine.loadSceneNow("MainMenu", LoadMode::Single));
     g.until([&] { return g.bits() != before; });
     EXPECT_EQ(g.bits(), before + 5000);
+    g.frames(2);
+    EXPECT_EQ(g.toasts(), std::vector<std::string>{"An earlier purchase was delivered"});
     g.frames(200);
     EXPECT_TRUE(g.store().unfinished().empty());
   }

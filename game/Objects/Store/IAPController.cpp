@@ -172,6 +172,7 @@ void IAPController::BuyItem(std::string productName) {
     log::warn("IAPController: the store did not start a payment for {}", productName);
     return;
   }
+  started_.insert(productName);
   OnBlockScreen.invoke();
 }
 
@@ -218,6 +219,9 @@ void IAPController::PurchaseCompletedHandler(const Transaction& t) {
   StoreProduct bought = info ? *info : StoreProduct{t.productId, product->name(), "-.--", "USD", true};
   if (!HandlePurchaseDone(t, *product)) return;
   s->finishTransaction(t.transactionId);
+  // A purchase this run did not start (paid before a quit, or approved later): the player hears of it.
+  if (auto it = started_.find(t.productId); it != started_.end()) started_.erase(it);
+  else if (t.state == TransactionState::Purchased) ++deliveredUnseen_;
   if (AnalyticsService* a = analyticsOf(*this)) a->businessEvent(bought.currencyCode, 1, bought.title, bought.id, "Cart Type");
   OnPurchaseSuccess.invoke(bought);
 }
@@ -236,8 +240,17 @@ bool IAPController::HandlePurchaseDone(const Transaction& t, IAPProductSO& produ
 
 void IAPController::PurchaseFailedHandler(const Transaction& t) {
   log::info("The purchase of product {} has Failed", t.productId);
+  if (auto it = started_.find(t.productId); it != started_.end()) started_.erase(it);
   if (PurchaseService* s = service()) s->finishTransaction(t.transactionId);
   OnPurchaseFailed.invoke(t);
+}
+
+void IAPController::update() {
+  if (deliveredUnseen_ == 0) return;
+  if (ToastPopUpSpawner* t = ToastPopUpSpawner::instance()) {
+    deliveredUnseen_ = 0;
+    t->ShowGreen("SHOP_TOAST_PURCHASE_DELIVERED");
+  }
 }
 
 void IAPController::PurchasePendingHandler(const Transaction& t) {

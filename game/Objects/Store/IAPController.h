@@ -5,6 +5,7 @@
 // finishes the transaction with the store, reports the sale to analytics and tells the shop screens.
 // A transaction is finished only after its grant is saved, so a quit in between hands it over again at
 // the next start, and the ledger keeps that from granting twice.
+#include <set>
 #include <string>
 
 #include "engine/core/Callbacks.h"
@@ -65,6 +66,7 @@ class IAPController : public Component {
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;
+  void update() override;
 
  private:
   void OnConneted(bool connected);
@@ -75,6 +77,8 @@ class IAPController : public Component {
   bool HandlePurchaseDone(const Transaction& t, IAPProductSO& product);
 
   bool isInstance_ = false;
+  std::multiset<std::string> started_;  // products of the payments this run started, until they end
+  int deliveredUnseen_ = 0;             // purchases from an earlier run granted before a toast could show
   bool observerSet_ = false;
   SubscriptionBag observerSubs_;
 };
