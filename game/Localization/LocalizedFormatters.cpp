@@ -63,6 +63,8 @@ void LocalizedFormattedTextFiller::onCreate() {
       if (auto* s = self.get(); s && s->hasArguments_) s->apply();
     });
   }
+  // Arguments given before this was created (by a parent's start) survive the label's first text.
+  if (hasArguments_) apply();
 }
 
 void LocalizedFormattedTextFiller::FormatText(const std::vector<std::string>& args) {

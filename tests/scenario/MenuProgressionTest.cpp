@@ -17,6 +17,7 @@
 #include "game/Objects/Progression/PlayerInformationScriptable.h"
 #include "game/Objects/Menus/Profile/ProfileDisplay.h"
 #include "engine/render/ShapeRenderer.h"
+#include "engine/platform/Clock.h"
 #include "game/Objects/Configuration/Readers/SkinRemoteConfig.h"
 #include "game/Objects/Menus/Profile/ProfileStats.h"
 #include "game/Objects/Menus/Skins/SkinScreens.h"
@@ -653,6 +654,28 @@ TEST_F(MenuScene, ProfileBuysAreOffWhileTheWalletCannotPay) {
   frames(1);
   EXPECT_TRUE(buyExp->isInteractable());
   EXPECT_FALSE(refund->isInteractable());
+}
+
+// A world whose missions change weekly shows the days until they do (7 on a Monday, 1 on a Sunday);
+// the others show no such line.
+TEST_F(MenuScene, WeeklyMissionsShowTheDaysUntilNextMonday) {
+  const int want[] = {1, 7, 6, 5, 4, 3, 2};  // Sunday .. Saturday
+  for (int day = 0; day < 7; ++day) EXPECT_EQ(LevelSelectController::DaysUntilNextMonday(day), want[day]) << day;
+  ManualClock clock(fromDateTime({2026, 12, 29, 10, 0, 0}));  // a Tuesday
+  engine.system<WallClock>().use(&clock);
+  auto* holder = get<CreatureHolder>("WorldHolder");
+  CreatureInformation* weekly = holder->creatures[0];
+  weekly->hasRandomMissions = true;
+  OpenMenu();
+  FadeGroup* group = findIn("MainMenu", "Canvas/LevelSelect/TimeLeft")->getComponent<FadeGroup>();
+  EXPECT_FLOAT_EQ(group->alpha, 1);
+  const std::string text = findIn("MainMenu", "Canvas/LevelSelect/TimeLeft")->getComponent<Label>()->text;
+  EXPECT_NE(text.find('6'), std::string::npos) << text;
+  levelSelect->Right();
+  seconds(1);
+  EXPECT_FLOAT_EQ(group->alpha, 0);
+  weekly->hasRandomMissions = false;
+  engine.system<WallClock>().use(nullptr);
 }
 
 }  // namespace

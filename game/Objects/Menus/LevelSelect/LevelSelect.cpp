@@ -7,7 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Services.h"
+#include "game/Localization/LocalizedFormatters.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -187,8 +189,18 @@ void LevelSelectController::UpdateSelectedLevelInformation() {
     d->entity().setActive(!hasMissions);
     d->text = c->TranslatedCreatureDiscription();
   }
+  if (FadeGroup* g = missionTimeLeftGroup.get()) {
+    g->alpha = c->hasRandomMissions ? 1.0f : 0.0f;
+    if (LocalizedFormattedTextFiller* f = missionLeftText.get(); f && c->hasRandomMissions)
+      f->FormatText({std::to_string(DaysUntilNextMonday(localNow().weekday))});
+  }
   if (LevelSelectDotsController* dots = dotsController.get()) dots->SelectDot(currentLevelIndex);
   isMoving = false;
+}
+
+int LevelSelectController::DaysUntilNextMonday(int weekday) {
+  const int fromMonday = ((weekday % 7) + 6) % 7;  // Monday 0 ... Sunday 6
+  return 7 - fromMonday;
 }
 
 void LevelSelectController::refreshMapIcons() {
@@ -276,6 +288,8 @@ DL_REGISTER_TYPE(LevelSelectController, Component) {
   t.field("creatureName", &LevelSelectController::creatureName);
   t.field("missions", &LevelSelectController::missions);
   t.field("description", &LevelSelectController::description);
+  t.field("missionTimeLeftGroup", &LevelSelectController::missionTimeLeftGroup);
+  t.field("missionLeftText", &LevelSelectController::missionLeftText);
   t.field("levelSelectTween", &LevelSelectController::levelSelectTween);
   t.field("dotsController", &LevelSelectController::dotsController);
   t.field("playButton", &LevelSelectController::playButton);

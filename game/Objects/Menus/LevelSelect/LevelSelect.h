@@ -91,6 +91,8 @@ class LevelSelectController : public Component {
   Handle<RandomizeTextEffectController> creatureName;
   Handle<Entity> missions;  // the mission slots; absent until worlds have missions
   Handle<Label> description;
+  Handle<FadeGroup> missionTimeLeftGroup;  // a world whose missions change weekly: the days until they do
+  Handle<LocalizedFormattedTextFiller> missionLeftText;
   Handle<LevelSelectTween> levelSelectTween;
   Handle<LevelSelectDotsController> dotsController;
   Handle<Button> playButton;  // offered only on an unlocked page
@@ -109,6 +111,8 @@ class LevelSelectController : public Component {
   // Starts the selected world's scene through the fade; a locked world does not start.
   void PlaySelected();
   CreatureInformation* currentCreature() const;
+  // Days until the next Monday counted from a weekday (0 = Sunday): 7 on a Monday, 1 on a Sunday.
+  static int DaysUntilNextMonday(int weekday);
 
  protected:
   void onCreate() override;
