@@ -27,7 +27,8 @@ json runFrames(const std::string& tag, const std::string& scene, long frames, co
     std::ofstream(script) << input;
     o.inputFile = script.string();
   }
-  json r = dl::test::runHeadless("fade-" + tag, o);
+  // The start-up leads to the menu for a player who has finished the tutorial.
+  json r = dl::test::runHeadless("fade-" + tag, o, dl::test::kTutorialDone);
   fs::remove(script);
   return r;
 }

@@ -9,12 +9,13 @@
 namespace {
 using nlohmann::json;
 
-json runStartup(const std::string& tag, double seconds) {
+// A returning player's start (the tutorial finished), unless `saved` says otherwise.
+json runStartup(const std::string& tag, double seconds, const dl::test::SavedInts& saved = dl::test::kTutorialDone) {
   dl::app::Options o;
   o.seed = 7;
   o.hasSeed = true;
   o.seconds = seconds;
-  return dl::test::runHeadless("startup-" + tag, o);
+  return dl::test::runHeadless("startup-" + tag, o, saved);
 }
 
 TEST(StartupChain, RunsToTheMenuThroughTheFade) {
@@ -23,6 +24,25 @@ TEST(StartupChain, RunsToTheMenuThroughTheFade) {
   EXPECT_EQ(r["values"]["SceneToLoad"], "MainMenu");
   EXPECT_EQ(r["values"]["GameState"], "MainMenu");
   EXPECT_EQ(r["log"]["errors"], 0) << r["log"].dump(2);
+}
+
+TEST(StartupChain, AFirstStartLeadsIntoTheTutorialAndOnlyOneWhoFinishedItToTheMenu) {
+  struct Case {
+    const char* what;
+    dl::test::SavedInts saved;
+    const char* scene;
+  };
+  const Case cases[] = {
+      {"empty data folder", {}, "TutorialIntro"},
+      {"tutorial finished", dl::test::kTutorialDone, "MainMenu"},
+      {"flag of another value", {{"hasPlayedOnce", 2}}, "TutorialIntro"},
+  };
+  for (const Case& c : cases) {
+    json r = runStartup("decision", 4, c.saved);
+    EXPECT_EQ(r["openScenes"], json::array({c.scene})) << c.what;
+    EXPECT_EQ(r["values"]["SceneToLoad"], c.scene) << c.what;
+    EXPECT_EQ(r["log"]["errors"], 0) << c.what << r["log"].dump(2);
+  }
 }
 
 TEST(StartupChain, LoadsWithoutDesignedWaits) {

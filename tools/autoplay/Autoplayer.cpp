@@ -205,6 +205,7 @@ void Autoplayer::act(Engine& engine) {
     endScreen(engine);
     return;
   }
+  if (playTutorial(engine)) return;
   const bool canPlan = state_->value == GameState::Planning && planner_ && player_.get() &&
                        (!levelStarted_ || levelStarted_->value) && (!death_ || death_->IsAlive());
   if (!canPlan) {
@@ -218,7 +219,7 @@ void Autoplayer::act(Engine& engine) {
   }
   switch (phase_) {
     case Phase::Idle:
-      if (clock_ >= nextActionAt_) plan(engine);
+      if (clock_ >= nextActionAt_ && !aimAtTutorialTarget(engine)) plan(engine);
       break;
     case Phase::Holding:
       // A press over the interface, or one the planner did not take, is dropped.

@@ -58,6 +58,10 @@ class Autoplayer : public EngineModule {
   static constexpr double kRetryTimeout = 6.0;      // then the round scene is reloaded
   static constexpr const char* kLaunchPath = "Canvas/HUD/Launch";
   static constexpr const char* kRetryPath = "Canvas/Panel/Buttons/Retry";
+  // The tutorial world: what waits for a tap, the rings to reach, its undo button.
+  static constexpr const char* kTutorialTapTag = "TutorialTap";
+  static constexpr const char* kTutorialTargetTag = "TutorialTarget";
+  static constexpr const char* kUndoPath = "Canvas/HUD/Undo";
 
   explicit Autoplayer(uint64_t seed);
 
@@ -97,6 +101,8 @@ class Autoplayer : public EngineModule {
   void act(Engine& engine);
   void plan(Engine& engine);
   void startDash(Engine& engine);
+  bool playTutorial(Engine& engine);         // AutoplayTutorial.cpp
+  bool aimAtTutorialTarget(Engine& engine);
   void requestLaunch();
   void endScreen(Engine& engine);
   void finishRound();
@@ -146,6 +152,7 @@ class Autoplayer : public EngineModule {
   bool noTargetLeft_ = false;  // the last aim found no enemy the chain does not strike already
   float runnerSpeed_ = 12;     // the creature's run speed, for leading moving enemies
   bool retried_ = false;
+  double nextTutorialTap_ = 0;
 
   int prevState_ = -1;
   size_t prevSteps_ = 0;

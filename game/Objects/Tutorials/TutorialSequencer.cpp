@@ -8,6 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/components/Colliders.h"
+#include "engine/platform/Localization.h"
+#include "engine/platform/Services.h"
 #include "engine/ui/Label.h"
 #include "game/HelperScripts/EventSystem/EventObjectScriptable.h"
 #include "game/HelperScripts/Values/BoolVariable.h"
@@ -137,7 +139,11 @@ void TutorialController::hideMessage() {
 void TutorialController::setText() {
   if (currentTutorialPosition < 0 || currentTutorialPosition >= static_cast<int>(texts.size())) return;
   const TutorialTextInformation& s = texts[static_cast<size_t>(currentTutorialPosition)];
-  if (Label* l = textMesh.get()) l->SetText(s.text);
+  if (Label* l = textMesh.get()) {
+    // A step's text is a localization key when the tables know it, else shown as written.
+    Localization& loc = localization(engine());
+    l->SetText(loc.hasKey(s.text) ? loc.text(s.text) : s.text);
+  }
   Entity* a = textArea.get();
   if (!a || s.positionIndex < 0 || s.positionIndex >= static_cast<int>(messagePositions.size())) return;
   if (Entity* anchor = messagePositions[static_cast<size_t>(s.positionIndex)].get()) {
@@ -260,6 +266,21 @@ void TutorialEnemyController::MoveUpdate() {
 
 // ------------------------------------------------------------------ small helpers
 
+void TutorialKillGoal::onEnable() {
+  dead_.resize(enemies.size(), false);
+  for (size_t i = 0; i < enemies.size(); ++i)
+    if (DeathController* d = enemies[i].get()) deaths_.add(d->OnDieCallbacks.add([this, i] { heard(i); }, this, i, lifetime()));
+}
+
+int TutorialKillGoal::killed() const { return static_cast<int>(std::count(dead_.begin(), dead_.end(), true)); }
+
+void TutorialKillGoal::heard(size_t index) {
+  if (index < dead_.size()) dead_[index] = true;
+  if (done || killed() < static_cast<int>(enemies.size())) return;
+  done = true;
+  OnAllKilled.invoke();
+}
+
 void TutorialExitButton::onStart() {
   if (isPlayingTutorial && isPlayingTutorial->value)
     if (Entity* b = exitButton.get()) b->setActive(false);
@@ -333,6 +354,11 @@ DL_REGISTER_TYPE(TutorialEnemyController, EnemyMovementController) {
   t.field("currentPatrolPoint", &TutorialEnemyController::currentPatrolPoint);
   t.field("minDis", &TutorialEnemyController::minDis);
   t.method("SetDirection", &TutorialEnemyController::SetDirection);
+}
+
+DL_REGISTER_TYPE(TutorialKillGoal, Component) {
+  t.field("enemies", &TutorialKillGoal::enemies);
+  t.field("OnAllKilled", &TutorialKillGoal::OnAllKilled);
 }
 
 DL_REGISTER_TYPE(TutorialExitButton, Component) {

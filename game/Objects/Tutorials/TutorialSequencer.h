@@ -136,6 +136,24 @@ class TutorialEnemyController : public EnemyMovementController {
   void update() override { MoveUpdate(); }
 };
 
+// Fires OnAllKilled once, when the last of its enemies has died (dead ones may be gone already).
+class TutorialKillGoal : public Component {
+ public:
+  std::vector<Handle<DeathController>> enemies;
+  BoundEvent<> OnAllKilled;
+  bool done = false;
+  int killed() const;
+
+ protected:
+  void onEnable() override;
+  void onDisable() override { deaths_.clear(); }
+
+ private:
+  void heard(size_t index);
+  std::vector<bool> dead_;
+  SubscriptionBag deaths_;
+};
+
 class TutorialExitButton : public Component {
  public:
   BoolVariable* isPlayingTutorial = nullptr;
