@@ -18,10 +18,11 @@
 
 namespace dl::test {
 
-// Saved integers a data folder starts with. A player who has finished the first-start tutorial: the
-// start-up chain leads to the main menu (an empty folder leads into the tutorial).
+// Saved integers a data folder starts with. A player who has finished the first-start tutorial and
+// the menu's welcome after it: the start-up chain leads to the main menu, and nothing there waits for
+// a tap (an empty folder leads into the tutorial).
 using SavedInts = std::map<std::string, int>;
-inline const SavedInts kTutorialDone = {{"hasPlayedOnce", 1}};
+inline const SavedInts kTutorialDone = {{"hasPlayedOnce", 1}, {"hasSeenMenuTutorial", 1}};
 
 // Writes `saved` into the preferences of the data folder `dir` (created when missing).
 inline void writeSaved(const std::filesystem::path& dir, const SavedInts& saved) {

@@ -65,6 +65,7 @@ class RemoteConfigScenario : public ::testing::Test {
     engine_->addModule<TweenModule>();  // the fade-over scene's cover slides by tweens
     engine_->setSceneSource(&e.system<SceneLoader>());
     preferences(e).setInt("hasPlayedOnce", 1);  // a returning player: the start-up leads to the menu
+    preferences(e).setInt("hasSeenMenuTutorial", 1);
     ASSERT_TRUE(engine_->loadSceneNow("Startup"));
   }
   // Frames of 1/60 s with real time passing (answers come from another process); false on time-out.

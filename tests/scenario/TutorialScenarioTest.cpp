@@ -65,6 +65,7 @@ TEST_F(TutorialWorld, TheAutoplayerFinishesItFromAnEmptyDataFolderAndTheNextStar
   EXPECT_GE(ch["OnDialogTextNext"], 8);  // the story and the bubbles were tapped through
   const json& v = first["values"];
   EXPECT_EQ(v["HasPlayedOnce"], 1);
+  EXPECT_EQ(v["HasSeenMenuTutorial"], 1);  // the menu's welcome after it, tapped through once
   // What the tutorial took from the round is given back for the next one.
   EXPECT_EQ(v["IsUserActive"], true);
   EXPECT_EQ(v["IsMovementTutorial"], false);

@@ -20,10 +20,12 @@ namespace dl::autoplay {
 
 bool Autoplayer::playTutorial(Engine& engine) {
   if (phase_ != Phase::Idle || clock_ < nextTutorialTap_) return false;
+  if (engine.sceneByName(kFadeScene).valid()) return false;  // the cover of a scene change takes no taps
   // A line or a message waiting for a tap.
   for (Entity* e : engine.findAllWithTag(kTutorialTapTag)) {
     auto* b = e->getComponent<Button>();
     if (!b || !b->isInteractable()) continue;
+    if (engine.findByPath(e->path()) != e) continue;  // another open scene's entity answers that path first
     finger_->click(e->path());
     nextTutorialTap_ = clock_ + 0.35;
     return true;

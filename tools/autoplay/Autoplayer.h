@@ -62,6 +62,7 @@ class Autoplayer : public EngineModule {
   static constexpr const char* kTutorialTapTag = "TutorialTap";
   static constexpr const char* kTutorialTargetTag = "TutorialTarget";
   static constexpr const char* kUndoPath = "Canvas/HUD/Undo";
+  static constexpr const char* kFadeScene = "FadeOver";
 
   explicit Autoplayer(uint64_t seed);
 

@@ -75,6 +75,7 @@ void DialogTextFiller::talk() {
 
 void DialogTextFiller::ShowText(const std::string& text) {
   if (typing_.isRunning()) stopRoutine(typing_);
+  onCreate();  // a dialog switched on in this very call may not have been created yet
   Label* l = textMesh.get();
   if (!l) {
     log::warn("DialogTextFiller on {} has no text element", entityName());

@@ -285,6 +285,13 @@ void CharacterShopTutorialController::onCreate() {
   }
 }
 
+// ------------------------------------------------------------------ TutorialGate
+
+void TutorialGate::Check() {
+  if (flag && flag->LatestValue() == value) OnMatch.invoke();
+  else OnOtherwise.invoke();
+}
+
 // ------------------------------------------------------------------ SpawnPickUpsForTutorial
 
 void SpawnPickUpsForTutorial::SpawnPickups() {
@@ -417,6 +424,14 @@ DL_REGISTER_TYPE(CharacterShopTutorialController, Component) {
   t.field("dialog", &CharacterShopTutorialController::dialog);
   t.field("dialogInfo", &CharacterShopTutorialController::dialogInfo);
   t.field("hasSeenShopTutorial", &CharacterShopTutorialController::hasSeenShopTutorial);
+}
+
+DL_REGISTER_TYPE(TutorialGate, Component) {
+  t.field("flag", &TutorialGate::flag);
+  t.field("value", &TutorialGate::value);
+  t.field("OnMatch", &TutorialGate::OnMatch);
+  t.field("OnOtherwise", &TutorialGate::OnOtherwise);
+  t.method("Check", &TutorialGate::Check);
 }
 
 DL_REGISTER_TYPE(SpawnPickUpsForTutorial, Component) {

@@ -158,6 +158,15 @@ class CharacterShopTutorialController : public Component {
   void onCreate() override;
 };
 
+// A saved flag's check for scene data: OnMatch when it holds `value`, OnOtherwise when not.
+class TutorialGate : public Component {
+ public:
+  PlayerPrefIntVariable* flag = nullptr;
+  int value = 1;
+  BoundEvent<> OnMatch, OnOtherwise;
+  void Check();
+};
+
 // Spawns one pick-up of each kind at its spawn point.
 class SpawnPickUpsForTutorial : public Component {
  public:

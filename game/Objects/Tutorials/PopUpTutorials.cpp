@@ -10,6 +10,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/HelperScripts/Values/BoolVariable.h"
 #include "game/HelperScripts/Values/PlayerPrefVariables.h"
+#include "game/Objects/PowerUps/PickUpController.h"
+#include "game/Objects/PowerUps/PowerUps.h"
 #include "game/Objects/Tutorials/Dialogue.h"
 
 namespace dl {
@@ -97,13 +99,14 @@ void PopUpTutorialController::ShowTuto() {
       }
       showerInstance.reset(s);
     }
-    s->UpdateInformation(target, message);
-    closed_ = s->closed.add([this] { NextTutoOrClose(); }, this, 0, lifetime());
-    isShowing = true;
+    // The clock as it was before the first pop-up: it is what the last one gives back.
     if (!holding_) {
       holding_ = true;
       lastTimerState_ = isTimerActive && isTimerActive->value;
     }
+    s->UpdateInformation(target, message);
+    closed_ = s->closed.add([this] { NextTutoOrClose(); }, this, 0, lifetime());
+    isShowing = true;
     if (isUserActive) isUserActive->SetValue(false);
     if (isTimerActive) isTimerActive->SetValue(false);
     return;
@@ -120,6 +123,23 @@ void PopUpTutorialController::NextTutoOrClose() {
   showerInstance.reset();
   closed_.reset();
   ShowTuto();
+}
+
+// ------------------------------------------------------------------ FirstEncounterPopUps
+
+void FirstEncounterPopUps::OnFirstEncounter(const std::string& assetName) {
+  const Line* found = nullptr;
+  for (const Line& l : lines)
+    if (l.assetName == assetName) found = &l;
+  if (!found) return;  // a kind without a line of its own (powers, boosters) is left to its screen
+  for (PickUpController* p : engine().findComponents<PickUpController>()) {
+    PowerUpInfoScriptable* info = p->GetPowerUpScriptable();
+    if (!info || info->name() != assetName || p->getComponent<FirstTimePowerUpTutorialShower>()) continue;
+    auto* shower = p->entity().addComponent<FirstTimePowerUpTutorialShower>();
+    shower->tutoText = found->line;  // the meeting is remembered by the channel's own saved flag
+    return;
+  }
+  log::info("First meeting of {}: no pick-up of it in the scene to point at", assetName);
 }
 
 // ------------------------------------------------------------------ PickupTutorialShower
@@ -139,16 +159,19 @@ void PickupTutorialShower::UpdateInformation(Entity* target, DialogInformationSc
         marker->anchoredPosition = Vec2{c.x - root.x, c.y - root.y};
       }
   }
-  for (DialogController* d : {dialogUpper.get(), dialogLower.get()})
-    if (d) d->SetInfo(message);
   const bool upperHalf = viewportY > 0.5f;
   if (DialogController* d = dialogLower.get()) d->entity().setActive(upperHalf);
   if (DialogController* d = dialogUpper.get()) d->entity().setActive(!upperHalf);
+  for (DialogController* d : {dialogUpper.get(), dialogLower.get()})
+    if (d) d->SetInfo(message);
+  if (DialogController* shown = upperHalf ? dialogLower.get() : dialogUpper.get())
+    tapped_ = shown->OnClickAction.add([this] { Close(); }, this, 0, lifetime());
 }
 
 void PickupTutorialShower::Close() {
   if (closing_) return;
   closing_ = true;
+  tapped_.reset();
   OnClose.invoke();
   closed.invoke();
   entity().destroy();
@@ -167,6 +190,11 @@ DL_REGISTER_TYPE(PopUpTutorialController, Component) {
   t.field("isTimerActive", &PopUpTutorialController::isTimerActive);
   t.method("ShowTuto", &PopUpTutorialController::ShowTuto);
   t.method("NextTutoOrClose", &PopUpTutorialController::NextTutoOrClose);
+}
+
+DL_REGISTER_TYPE(FirstEncounterPopUps, Component) {
+  t.field("lines", &FirstEncounterPopUps::lines);
+  t.method("OnFirstEncounter", &FirstEncounterPopUps::OnFirstEncounter);
 }
 
 DL_REGISTER_TYPE(PickupTutorialShower, Component) {

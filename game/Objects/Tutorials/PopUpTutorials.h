@@ -3,6 +3,8 @@
 // line with PopUpTutorialController, which shows one message at a time in a PickupTutorialShower of
 // its own, holding planning and the round clock until the last one closes.
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "engine/core/Callbacks.h"
 #include "engine/core/Component.h"
@@ -60,6 +62,22 @@ class PopUpTutorialController : public Component {
   Subscription closed_;
 };
 
+// The first meeting of a pick-up kind (the OnFirstEncounter channel, payload: the kind's asset name)
+// puts a FirstTimePowerUpTutorialShower with that kind's line on the pick-up that was met.
+class FirstEncounterPopUps : public Component {
+ public:
+  struct Line {
+    std::string assetName;
+    DialogInformationScriptable* line = nullptr;
+    static std::vector<RecordField<Line>> fields() {
+      return {RecordField<Line>::make("assetName", &Line::assetName), RecordField<Line>::make("line", &Line::line)};
+    }
+  };
+  std::vector<Line> lines;
+
+  void OnFirstEncounter(const std::string& assetName);
+};
+
 class PickupTutorialShower : public Component {
  public:
   Handle<RectTransform> pickupTarget;  // a marker of the interface placed over the target
@@ -74,6 +92,7 @@ class PickupTutorialShower : public Component {
 
  private:
   bool closing_ = false;
+  Subscription tapped_;  // the shown dialog's tap on a finished line closes the pop-up
 };
 
 }  // namespace dl
