@@ -27,8 +27,8 @@ json runFrames(const std::string& tag, const std::string& scene, long frames, co
     std::ofstream(script) << input;
     o.inputFile = script.string();
   }
-  // The start-up leads to the menu for a player who has finished the tutorial.
-  json r = dl::test::runHeadless("fade-" + tag, o, dl::test::kTutorialDone);
+  // A returning player: the start-up leads to the menu, and no first-time pop-up holds a round.
+  json r = dl::test::runHeadless("fade-" + tag, o, dl::test::merged(dl::test::kTutorialDone, dl::test::kPickUpsMet));
   fs::remove(script);
   return r;
 }

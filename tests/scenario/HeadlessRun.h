@@ -23,6 +23,14 @@ namespace dl::test {
 // a tap (an empty folder leads into the tutorial).
 using SavedInts = std::map<std::string, int>;
 inline const SavedInts kTutorialDone = {{"hasPlayedOnce", 1}, {"hasSeenMenuTutorial", 1}};
+// A player who has met every pick-up kind: no first-time pop-up holds a round.
+inline const SavedInts kPickUpsMet = {{"firstMet.PickUpSpeedUp", 1}, {"firstMet.PickUpInvincible", 1},
+                                      {"firstMet.PickUpOneUp", 1}, {"firstMet.PickUpTimeUp", 1},
+                                      {"firstMet.PickUpBits", 1}};
+inline SavedInts merged(SavedInts a, const SavedInts& b) {
+  a.insert(b.begin(), b.end());
+  return a;
+}
 
 // Writes `saved` into the preferences of the data folder `dir` (created when missing).
 inline void writeSaved(const std::filesystem::path& dir, const SavedInts& saved) {
