@@ -30,14 +30,14 @@ struct World {
   const char* digest;
 };
 constexpr World kGolden[] = {
-    {1, "4c61a7fa33c38ca6"},
-    {2, "57c9bc1b957946a1"},
-    {3, "227492faa45d499a"},
-    {4, "1ca3ac77c3141255"},  // the split boss
-    {5, "41bb8ca3b71fc0a8"},  // the snake boss
-    {6, "4f5bcfc1a33c938a"},  // the dash boss
-    {7, "b3329a340da0b4cd"},  // the seeking boss
-    {8, "6d4bd651c7fa5c12"},  // the octopus boss
+    {1, "96364edcad346f00"},
+    {2, "b5ee93ff5ba5a0d5"},
+    {3, "ad70e3109ceae7a8"},
+    {4, "64b676fbd6d9ec9f"},  // the split boss
+    {5, "357c14e83b35d625"},  // the snake boss
+    {6, "03320b16ffb1d556"},  // the dash boss
+    {7, "080c866a8b628958"},  // the seeking boss
+    {8, "c5a897dee114f9db"},  // the octopus boss
 };
 
 TEST(GoldenDigest, SeededAutoplayedRoundOfEachWorld) {

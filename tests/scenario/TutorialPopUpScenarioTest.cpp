@@ -1,10 +1,12 @@
-// The round's first-time pop-ups: the first pick-up of a kind a player meets is pointed at, VEX
-// explains it, planning and the clock wait until the player taps; two kinds met together are explained
-// one after the other; a kind met before shows nothing.
+// The round's feature tutorials. First-time pop-ups: the first pick-up of a kind a player meets is
+// pointed at, VEX explains it, planning and the clock wait until the player taps; two kinds met
+// together are explained one after the other; a kind met before shows nothing. The booster lesson:
+// for a player who owns a booster, after the first run.
 #include <gtest/gtest.h>
 
 #include "RoundSceneFixture.h"
 #include "engine/data/SceneLoader.h"
+#include "game/HelperScripts/Values/PlayerPrefVariables.h"
 #include "game/Objects/Tutorials/Dialogue.h"
 #include "game/Objects/Tutorials/PopUpTutorials.h"
 
@@ -84,6 +86,37 @@ TEST_F(FirstSight, APickUpGoneBeforeItsTurnIsNotExplained) {
   tapAway(shownDialog());
   EXPECT_EQ(shownDialog(), nullptr);
   EXPECT_TRUE(get<BoolVariable>("IsUserActive")->value);
+}
+
+TEST_F(FirstSight, TheBoosterLessonIsForPlayersWhoOwnOneAndComesAfterTheFirstRun) {
+  // Owning none: the lesson leaves at once and counts as unseen.
+  Open();
+  EXPECT_EQ(find("Canvas/BoosterTutorial"), nullptr);
+  EXPECT_EQ(prefs.getInt("hasSeenBoosterTutorial", 0), 0);
+}
+
+TEST_F(FirstSight, TheBoosterLessonTellsItsStoryAfterTheFirstRunAndFillsTheEmptyStocks) {
+  get<PlayerPrefIntVariable>("BoosterSpeedOwned")->SetValue(2);
+  Open();
+  Entity* lesson = find("Canvas/BoosterTutorial");
+  ASSERT_NE(lesson, nullptr);
+  Entity* bubble = find("Canvas/BoosterTutorial/Dialog");
+  EXPECT_FALSE(bubble->activeSelf());  // nothing during the first planning
+  drag({270, 700}, {0, 3});
+  click("Canvas/HUD/Launch");
+  runUntilPlanning();
+  frames(2);
+  ASSERT_TRUE(bubble->activeSelf());
+  EXPECT_EQ(bubble->getComponent<DialogController>()->currentLine()->localizationTag, "TUTO_BOOSTER_STORY");
+  EXPECT_EQ(prefs.getInt("boosterSpeedOwned", 0), 2);
+  EXPECT_EQ(prefs.getInt("boosterInvincibleOwned", 0), 1);  // one of each missing booster to try
+  EXPECT_EQ(prefs.getInt("boosterTimeOwned", 0), 1);
+  EXPECT_EQ(prefs.getInt("hasSeenBoosterTutorial", 0), 1);
+  for (int i = 0; i < 4 && bubble->activeSelf(); ++i) {
+    input.scripted().click("Canvas/BoosterTutorial/Dialog/Tap");
+    seconds(0.5f);
+  }
+  EXPECT_FALSE(bubble->activeSelf());
 }
 
 }  // namespace
