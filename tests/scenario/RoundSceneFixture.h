@@ -70,9 +70,11 @@ class RoundScene : public ::testing::Test {
   // Each test is a game of its own: its engine reads the real content.
   void SetUp() override {
     setPrefs(engine, &prefs);
-    // A player who has met every pick-up kind: no first-time pop-up holds these rounds.
+    // A player who has met every pick-up kind and had the booster lesson: no feature tutorial holds
+    // these rounds.
     for (const char* kind : {"PickUpSpeedUp", "PickUpInvincible", "PickUpOneUp", "PickUpTimeUp", "PickUpBits"})
       prefs.setInt(std::string("firstMet.") + kind, 1);
+    prefs.setInt("hasSeenBoosterTutorial", 1);
     engine.system<SceneLoader>().setContentRoot(content());
     engine.system<SceneLoader>().setLayerNames(layers());
     engine.system<AssetDatabase>().loadFolder(content() / "assets", content());

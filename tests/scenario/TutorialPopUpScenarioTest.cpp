@@ -15,6 +15,10 @@ namespace {
 
 class FirstSight : public RoundScene {
  protected:
+  void SetUp() override {
+    RoundScene::SetUp();
+    prefs.setInt("hasSeenBoosterTutorial", 0);  // a player new to the booster lesson
+  }
   void meetFresh(std::initializer_list<const char*> kinds) {
     for (const char* k : kinds) prefs.setInt(std::string("firstMet.") + k, 0);
   }
