@@ -199,6 +199,8 @@ TEST(EndlessStartup, TheStartUpDrawsTheDatesMissionsAndTheLevelSelectShowsThem) 
   ManualClock clock(fromDateTime(DateTime{2026, 12, 30, 10, 0, 0}));
   MemoryPrefs prefs;
   prefs.setInt("selectedCreatureID", 9);  // the menu opens on the endless world
+  prefs.setInt("hasPlayedOnce", 1);         // a returning player: the start-up leads to the menu
+  prefs.setInt("hasSeenMenuTutorial", 1);
   {
     Engine e;
     setPrefs(e, &prefs);
