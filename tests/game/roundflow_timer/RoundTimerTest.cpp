@@ -308,11 +308,15 @@ TEST_F(DayCountdown, ShowsTimeLeftUntilADayAfterTheStoredTimeOnTheWallClock) {
   frames(1);
   EXPECT_EQ(label->text, "00:00:00") << "past due: the reward is waiting";
 
-  // The stored time passes through a float: 50 s after a multiple of 128 reads back as that multiple.
+  // The stored time is read exactly (a float read-back rounded it to a multiple of 128 s), and the
+  // local offset of the clock plays no part.
   asset<PlayerPrefIntVariable>("$LastClaim")->SetValue(static_cast<int>(kEpoch + 50));
   manual.set(fromUnixSeconds(kEpoch + 3600));
   frames(1);
-  EXPECT_EQ(label->text, "23:00:00");
+  EXPECT_EQ(label->text, "23:00:50");
+  manual.setUtcOffset(std::chrono::hours(-9));
+  frames(1);
+  EXPECT_EQ(label->text, "23:00:50");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "game/Objects/RoundFlow/Timer/AvailableTimeController.h"
 
-#include <chrono>
 #include <cstdio>
 
 #include "engine/data/TypeRegistry.h"
@@ -19,14 +18,8 @@ std::string AvailableTimeController::formatSpan(int64_t seconds) {
 }
 
 int64_t AvailableTimeController::secondsUntilDayAfter(int64_t epoch) {
-  using namespace std::chrono;
-  // Both ends in local wall-clock time: the stored instant shifted by the local offset, as now is.
-  const Clock& c = clock();
-  auto offset = c.nowLocal() - c.nowUtc();
-  double readBack = static_cast<float>(epoch);  // the daily rewards' conversion goes through a float
-  auto stored = TimePoint(duration_cast<system_clock::duration>(duration<double>(readBack))) + offset;
-  auto span = stored + hours(24) - c.nowLocal();
-  return duration_cast<seconds>(span).count();
+  // Whole seconds in universal time: no float read-back (which rounded to 128 s) and no local offset.
+  return epoch + 24 * 3600 - unixSeconds();
 }
 
 void AvailableTimeController::SetTime() {

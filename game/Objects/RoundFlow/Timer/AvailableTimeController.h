@@ -1,7 +1,6 @@
 #pragma once
 // The 24-hour countdown of the daily-reward screen: time left until 24 hours after a stored Unix time,
-// as "HH:MM:SS", or "24:00:00" while more than a day is left. The stored time is read back through a
-// single-precision float (as the daily rewards read it), so the shown time may be off by about a minute.
+// as "HH:MM:SS", or "24:00:00" while more than a day is left; never a negative field.
 #include <cstdint>
 #include <string>
 
@@ -23,7 +22,7 @@ class AvailableTimeController : public Component {
   // minutes and seconds with at least two digits each. A span already past (the reward is waiting)
   // shows "00:00:00".
   static std::string formatSpan(int64_t seconds);
-  // Seconds from now until 24 hours after `epoch` (Unix seconds read through a float), wall clock.
+  // Seconds from now until 24 hours after `epoch` (Unix seconds), in universal time.
   static int64_t secondsUntilDayAfter(int64_t epoch);
 
  protected:
