@@ -42,6 +42,7 @@ ServiceSettings ServiceSettings::parse(const std::string& jsonText, const std::s
     take(*an, "uploadIntervalSeconds", s.analytics.uploadIntervalSeconds, src);
     take(*an, "maxQueueBytes", s.analytics.maxQueueBytes, src);
   }
+  if (auto gs = j.find("gamesService"); gs != j.end()) s.games = GamesServiceSettings::fromJson(*gs, src);
   if (s.remoteConfig.timeoutSeconds <= 0 || s.remoteConfig.timeoutSeconds > 60) s.remoteConfig.timeoutSeconds = 2;
   if (s.analytics.batchSize < 1) s.analytics.batchSize = 50;
   if (s.analytics.uploadIntervalSeconds < 0.1) s.analytics.uploadIntervalSeconds = 10;
@@ -62,6 +63,7 @@ void ServiceSettings::applyEnvironmentOverrides() {
   if (const char* v = std::getenv("DASHLINE_REMOTE_CONFIG_URL")) remoteConfig.baseUrl = v;
   if (const char* v = std::getenv("DASHLINE_ANALYTICS_URL")) analytics.collectorUrl = v;
   if (const char* v = std::getenv("DASHLINE_ANALYTICS_GAME_KEY")) analytics.gameKey = v;
+  games.applyEnvironmentOverrides();
 }
 
 }  // namespace dl

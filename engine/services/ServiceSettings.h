@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "engine/services/GamesServiceSettings.h"
+
 namespace dl {
 
 struct RemoteConfigSettings {
@@ -28,6 +30,7 @@ struct ServiceSettings {
   std::filesystem::path dataDir;  // cached configuration and the analytics queue; empty: memory only
   RemoteConfigSettings remoteConfig;
   AnalyticsSettings analytics;
+  GamesServiceSettings games;
 
   // Fields missing from `jsonText` keep their defaults; a text that does not read is logged and ignored.
   static ServiceSettings parse(const std::string& jsonText, const std::string& sourceName);

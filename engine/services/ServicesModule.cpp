@@ -12,10 +12,12 @@ ServicesModule::ServicesModule(ServiceSettings settings)
       purchases_(std::make_unique<PurchaseService>(PurchaseSettings{}, settings_.dataDir)),
       notifications_(std::make_unique<LocalNotificationService>(settings_.dataDir, [this]() -> const Clock& {
         return engine_ ? engine_->system<WallClock>().get() : clock();
-      })) {}
+      })),
+      games_(std::make_unique<LocalGamesService>(settings_.games, settings_.dataDir)) {}
 
 // The clients go before the HTTP client they hold a reference to.
 ServicesModule::~ServicesModule() {
+  games_.reset();
   notifications_.reset();
   analytics_.reset();
   remoteConfig_.reset();
@@ -32,6 +34,7 @@ void ServicesModule::poll(Engine& e) {
   analytics_->update(e.time().unscaledDeltaTime);
   purchases_->update(e.time().unscaledDeltaTime);
   notifications_->update(e.time().unscaledDeltaTime);
+  games_->update(e.time().unscaledDeltaTime);
 }
 
 }  // namespace dl

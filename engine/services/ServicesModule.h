@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/services/AnalyticsService.h"
+#include "engine/services/GamesService.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/PurchaseService.h"
 #include "engine/services/NotificationService.h"
@@ -31,6 +32,9 @@ class ServicesModule : public EngineModule {
   NotificationService& notifications() { return *notifications_; }
   // The local stand-in behind notifications() (tests and the debug panel script the device with it).
   LocalNotificationService& localNotifications() { return *notifications_; }
+  GamesService& games() { return *games_; }
+  // The local games service (failures can be injected), or nullptr when another one is in use.
+  LocalGamesService* localGames() { return dynamic_cast<LocalGamesService*>(games_.get()); }
   const ServiceSettings& settings() const { return settings_; }
 
  private:
@@ -41,6 +45,7 @@ class ServicesModule : public EngineModule {
   std::unique_ptr<PurchaseService> purchases_;
   std::unique_ptr<LocalNotificationService> notifications_;
   Engine* engine_ = nullptr;  // its wall clock is the services' clock once attached
+  std::unique_ptr<GamesService> games_;
 };
 
 }  // namespace dl

@@ -302,10 +302,12 @@ void DailyRewardSystemController::UpdateButtons() {
 
 void DailyRewardSystemController::UpdateRewards() {
   static const DailyRewardsHolder kNothing;
+  const int days = weekRewards ? weekRewards->days() : 0;
+  if (days < static_cast<int>(dailyRewardButtons.size()))
+    log::info("Daily reward: the week has {} days for {} calendar days; the others show and give nothing", days,
+              dailyRewardButtons.size());
   for (size_t i = 0; i < dailyRewardButtons.size(); ++i) {
     const DailyRewardsHolder* day = weekRewards ? weekRewards->day(static_cast<int>(i)) : nullptr;
-    if (!day && weekRewards)
-      log::warn("Daily reward: the week has {} days; day {} shows and gives nothing", weekRewards->days(), i + 1);
     dailyRewardButtons[i]->SetRewards(day ? *day : kNothing);
   }
 }
