@@ -247,6 +247,46 @@ TEST(DailyWeekDocument, ReadsDaysAndLeavesOutRewardsThatDoNotRead) {
   for (const char* bad : {"[]", R"({"dailyRewards": 3})", "{}"}) EXPECT_FALSE(DailyRewardForWeek::parse(nlohmann::json::parse(bad))) << bad;
 }
 
+// ------------------------------------------------------------------ the reminder
+
+class DailyReminder : public DailyCalendar {
+ protected:
+  void TearDown() override {
+    DailyCalendar::TearDown();
+    std::filesystem::remove_all(dir);
+  }
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("dashline-daily-note-" + std::to_string(::getpid()));
+  ServicesModule& services = [this]() -> ServicesModule& {
+    std::filesystem::remove_all(dir);
+    ServiceSettings s;
+    s.dataDir = dir;
+    return engine.addModule<ServicesModule>(s);
+  }();
+};
+
+TEST_F(DailyReminder, AClaimSchedulesTheReminderForTheMomentTheNextDayOpens) {
+  services.localNotifications().answerDelay = 0;
+  // The real start: the chain (with the notification manager) and then the main menu.
+  ASSERT_TRUE(engine.loadSceneNow("Startup", LoadMode::Single));
+  for (int i = 0; i < 600 && !engine.scene("MainMenu"); ++i) frames(1);
+  ASSERT_NE(engine.scene("MainMenu"), nullptr);
+  frames(5);
+  at(kStart + 600);
+  pressDay(1);
+  frames(3);
+  bool found = false;
+  for (const LocalNotification& n : services.notifications().pending())
+    if (n.key == 2) {
+      found = true;
+      EXPECT_EQ(n.fireAtUnix, kStart + 600 + 24 * 3600);
+      EXPECT_EQ(n.title, "Your daily reward is ready");
+    }
+  EXPECT_TRUE(found) << "the daily reward reminder is pending";
+  const auto& sent = services.analytics().sentByDesignId();
+  ASSERT_TRUE(sent.count("GENRAL:DAILY_REWARD_CLAIMED"));
+  EXPECT_EQ(sent.at("GENRAL:DAILY_REWARD_CLAIMED"), 1);
+}
+
 // ------------------------------------------------------------------ kept for the next start
 
 class DailyCalendarSaved : public DailyCalendar {
