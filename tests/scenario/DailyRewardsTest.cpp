@@ -137,6 +137,21 @@ TEST_F(DailyCalendar, DayOneIsClaimedIntoTheQueueAndTheNextDayFollowsTheTwentyFo
   EXPECT_EQ(queue()->Count(), 2u);
 }
 
+TEST_F(DailyCalendar, TheClaimedRewardIsShownCollectedAndTheMenuAnswersAgain) {
+  openMenu();
+  const int bits = get<PlayerPrefIntVariable>("BitsBalance")->LatestValue();
+  pressDay(1);
+  frames(2);
+  click("Canvas/RewardShower/RewardPopUp/Panel/Reveal");
+  click("Canvas/RewardShower/RewardPopUp/Panel/Collect");
+  seconds(1);
+  EXPECT_EQ(get<PlayerPrefIntVariable>("BitsBalance")->LatestValue(), bits + 10);
+  EXPECT_EQ(queue()->Count(), 0u);
+  EXPECT_EQ(menu("RewardShower/RewardPopUp"), nullptr) << "the pop-up's backdrop goes with it";
+  click("Canvas/DailyButton");
+  EXPECT_TRUE(menu("DailyRewards/Panel")->activeSelf()) << "nothing is left over the menu taking the touch";
+}
+
 TEST_F(DailyCalendar, MoreThanTwoDaysAwayStartsTheStreakAgainAtDayOne) {
   claimAt(kStart, 1);
   claimAt(kStart + 25 * 3600, 2);

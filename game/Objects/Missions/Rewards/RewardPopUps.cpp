@@ -85,6 +85,8 @@ void RewardShowerController::onStart() {
 void RewardShowerController::ShowRewards() {
   RewardPopUpController* open = popUp_.get();
   if (open && !open->done()) return;  // one at a time: the next one follows when this one closes
+  // The controller removes only its own panel; the backdrop above it would stay and take every touch.
+  if (Entity* old = copy_.get(); old && !old->isDestroyed()) old->destroy();
   isShowing = false;
   if (!rewardQueue || !rewardQueue->HasRewards()) return;
   Entity* copy = instantiate(rewardPopUpPrefab, Vec3{}, 0, &entity(), entity().scene());
@@ -94,6 +96,7 @@ void RewardShowerController::ShowRewards() {
     if (copy) copy->destroy();
     return;
   }
+  copy_ = Handle<Entity>(copy);
   p->rewardQueue = rewardQueue;
   p->SetRewardInfo(*rewardQueue->GetNextReward());
   popUp_ = Handle<RewardPopUpController>(p);

@@ -60,6 +60,7 @@ class RewardShowerController : public Component {
 
  private:
   Handle<RewardPopUpController> popUp_;
+  Handle<Entity> copy_;  // the pop-up's whole copy (its dimmed backdrop too), removed once it is done
   Subscription added_;
 };
 
