@@ -12,6 +12,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Services.h"
 #include "engine/services/AnalyticsService.h"
+#include "engine/services/ServicesModule.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -22,7 +23,6 @@
 #include "game/Localization/LocalizedFormatters.h"
 #include "game/Localization/LocalizedLabel.h"
 #include "game/Objects/Missions/Rewards/DailyReminder.h"
-#include "game/Objects/Services/Analytics.h"
 
 namespace dl {
 
@@ -319,7 +319,7 @@ int64_t DailyRewardSystemController::ReminderDelaySeconds() {
 void DailyRewardSystemController::CreateNotificationForDailyReward() {
   const int64_t delay = ReminderDelaySeconds();
   if (delay <= 0) return;
-  scheduleDailyRewardReminder(*this, delay);
+  scheduleDailyRewardReminder(engine(), delay);
 }
 
 bool DailyRewardSystemController::ClaimDailyReward(const std::vector<DailyReward>& rewards) {
@@ -342,7 +342,8 @@ bool DailyRewardSystemController::ClaimDailyReward(const std::vector<DailyReward
   if (isDailyAvailable) isDailyAvailable->SetValue(false);
   CreateNotificationForDailyReward();
   UpdateButtons();
-  if (AnalyticsService* a = analyticsOf(*this)) a->designEvent("GENRAL:DAILY_REWARD_CLAIMED", days - 1);
+  if (auto* services = engine().module<ServicesModule>())
+    services->analytics().designEvent("GENRAL:DAILY_REWARD_CLAIMED", days - 1);
   log::info("Daily reward: day {} claimed", days);
   OnDailyClaimed.invoke();
   return true;
