@@ -267,8 +267,8 @@ Routine DailyRewardSystemController::Load() {
     if (weekRewards) weekSub_ = weekRewards->OnValueChanged.add([this] { UpdateRewards(); }, this, 0, lifetime());
     co_await NextFrame{};
   } else {
+    // The state is computed and kept in the shared values; the start-up chain need not wait a frame.
     log::info("Removing daily reward system after calculating information");
-    co_await NextFrame{};
     destroy();
   }
 }
