@@ -181,6 +181,10 @@ bool Game::boot() {
   // text and audio come before any asset loads.
   Engine& engine = *engine_;
   engine.system<WallClock>();
+  if (opt_.nowUnix) {
+    clock_ = std::make_unique<ManualClock>(fromUnixSeconds(*opt_.nowUnix));
+    engine.system<WallClock>().use(clock_.get());
+  }
   engine.system<Random>().seed(opt_.hasSeed ? opt_.seed : entropySeed());
   const fs::path dataDir = opt_.dataDir.empty() ? defaultDataDir(project_.saveFolder.empty() ? "dashline" : project_.saveFolder)
                                                 : fs::path(opt_.dataDir);
@@ -276,6 +280,7 @@ void Game::loop() {
     }
     if (!opt_.headless) RenderModule::pumpEvents();
     engine_->runFrame(dt);
+    if (clock_) clock_->advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(dt)));
     ++frame_;
   }
 }

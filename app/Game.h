@@ -10,6 +10,7 @@
 #include "engine/core/Callbacks.h"
 #include "engine/core/Engine.h"
 #include "engine/data/ProjectFile.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Localization.h"
 #include "engine/platform/PreferencesStore.h"
 
@@ -43,6 +44,7 @@ class Game {
   Options opt_;
   std::filesystem::path content_;
   ProjectSettings project_;
+  std::unique_ptr<ManualClock> clock_;  // --now: the wall clock, moved on by every frame; outlives the engine
   std::unique_ptr<Engine> engine_;  // made first: the log of the run counts into it
   long frame_ = 0;
   autoplay::Autoplayer* autoplayer_ = nullptr;  // owned by the engine (a module) with --autoplay

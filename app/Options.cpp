@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/platform/Clock.h"
+
 namespace dl::app {
 
 namespace {
@@ -16,6 +18,27 @@ bool allDigits(const std::string& s) {
   return true;
 }
 }  // namespace
+
+std::optional<int64_t> parseInstant(const std::string& text) {
+  constexpr int64_t kLast = 2147483647;  // the saved game keeps times in 32-bit seconds
+  if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos) {
+    auto v = parseCount(text, static_cast<long>(kLast));
+    if (!v) return std::nullopt;
+    return static_cast<int64_t>(*v);
+  }
+  int y, mo, d, h, mi, se;
+  char tail = 0;
+  if (text.size() != 20 || std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2dZ%c", &y, &mo, &d, &h, &mi, &se, &tail) != 6 ||
+      text[19] != 'Z')
+    return std::nullopt;
+  if (y < 1970 || y > 2037 || mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || se > 59) return std::nullopt;
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (d > kDays[mo - 1] + (mo == 2 && leap ? 1 : 0)) return std::nullopt;
+  DateTime at;
+  at.year = y, at.month = mo, at.day = d, at.hour = h, at.minute = mi, at.second = se;
+  return unixSeconds(fromDateTime(at));
+}
 
 std::optional<uint64_t> parseSeed(const std::string& text) {
   if (!allDigits(text)) return std::nullopt;
@@ -56,9 +79,10 @@ bool parseResolution(const std::string& text, int& w, int& h) {
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
   CLI::App cli{"Dashline: drag to lay out a chain of dashes, then watch the creature run it."};
   // Numbers are taken as text and read strictly below: CLI11 would wrap "-1" into a huge seed.
-  std::string seed, frames, seconds, resolution;
+  std::string seed, frames, seconds, resolution, now;
   cli.add_flag("--headless", o.headless, "Run without a window: fixed frame time, no audio device");
   cli.add_option("--seed", seed, "Seed of every random generator, 0 to 18446744073709551615 (runs are reproducible for a seed and input)");
+  cli.add_option("--now", now, "Start the wall clock at this instant (Unix seconds or YYYY-MM-DDTHH:MM:SSZ); it then runs with the frames' time");
   cli.add_option("--data-dir", o.dataDir, "Folder of the saved game (default: $XDG_DATA_HOME/<saveFolder of project.json>)");
   cli.add_option("--scene", o.scene, "Scene to open instead of the start-up scene");
   auto* framesOpt = cli.add_option("--frames", frames, "Stop after this many frames (0 to 10000000)");
@@ -110,6 +134,11 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     if (!v) return refuse("--seed", seed, "a whole number from 0 to 18446744073709551615");
     o.seed = *v;
     o.hasSeed = true;
+  }
+  if (cli.count("--now")) {
+    auto v = parseInstant(now);
+    if (!v) return refuse("--now", now, "Unix seconds or a universal time YYYY-MM-DDTHH:MM:SSZ from 1970 to 2037");
+    o.nowUnix = *v;
   }
   if (cli.count("--frames")) {
     auto v = parseCount(frames, kMaxFrames);

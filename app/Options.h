@@ -36,6 +36,7 @@ struct Options {
   int benchRuns = 3;
   std::string benchPointer = "touch";  // the arena bench's dragging pointer: touch or mouse
   std::string benchRules = "shared";   // the arena bench's workload: shared, or the round's own rules
+  std::optional<int64_t> nowUnix;      // --now: the wall clock starts here and runs with the frames
 };
 
 // Exit codes of the executable.
@@ -51,5 +52,7 @@ std::optional<uint64_t> parseSeed(const std::string& text);
 std::optional<long> parseCount(const std::string& text, long max);
 std::optional<double> parseSeconds(const std::string& text, double max);
 bool parseResolution(const std::string& text, int& w, int& h);
+// Unix seconds, or a universal date and time "YYYY-MM-DDTHH:MM:SSZ" (1970 to 2037).
+std::optional<int64_t> parseInstant(const std::string& text);
 
 }  // namespace dl::app

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Options.h"
 #include "engine/platform/PreferencesStore.h"
 #include "tests/app/AppRun.h"
 #include "tests/engine/platform/TempDir.h"
@@ -54,7 +55,18 @@ TEST(CommandLine, RefusesBadValuesWithExit2) {
       {{"--fixed-fps", "0"}, 2, "fixed-fps"},
       {{"--scene", ""}, 2, "--scene '': expected a scene name"},
       {{"--report", ""}, 2, "--report '': expected"},
+      {{"--now", "2026-02-30T00:00:00Z"}, 2, "--now '2026-02-30T00:00:00Z': expected"},
+      {{"--now", "2026-01-01 00:00:00"}, 2, "--now '2026-01-01 00:00:00'"},
+      {{"--now", "-5"}, 2, "--now '-5'"},
+      {{"--now", "2038-01-20T00:00:00Z"}, 2, "--now '2038-01-20T00:00:00Z'"},
   });
+}
+
+TEST(CommandLine, TheWallClockCanBeSetForARun) {
+  struct Instant { const char* text; int64_t unix; };
+  for (Instant c : {Instant{"1767225600", 1767225600}, Instant{"2026-01-01T00:00:00Z", 1767225600},
+                    Instant{"2024-02-29T23:59:59Z", 1709251199}, Instant{"1970-01-01T00:00:00Z", 0}})
+    EXPECT_EQ(dl::app::parseInstant(c.text), c.unix) << c.text;
 }
 
 TEST(CommandLine, HelpExitsCleanly) {

@@ -14,6 +14,7 @@ json runStartup(const std::string& tag, double seconds, const dl::test::SavedInt
   dl::app::Options o;
   o.seed = 7;
   o.hasSeed = true;
+  o.nowUnix = 1767225600;  // the wall clock is an input too: saved times (the daily calendar's) follow it
   o.seconds = seconds;
   return dl::test::runHeadless("startup-" + tag, o, saved);
 }
