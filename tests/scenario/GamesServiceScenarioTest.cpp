@@ -19,6 +19,8 @@
 #include "game/Localization/LocalizedLabel.h"
 #include "game/Objects/Achievements/Achievements.h"
 #include "game/Objects/Progression/Creatures/CreatureInformation.h"
+#include "game/Objects/RoundFlow/EndOfRound/ResultScreens.h"
+#include "game/Objects/RoundFlow/GameManager.h"
 #include "tests/scenario/RoundSceneFixture.h"
 
 namespace dl::test {
@@ -45,6 +47,7 @@ std::filesystem::path freshDir() {
 class GamesInScenes : public RoundScene {
  protected:
   void TearDown() override {
+    LeaderboardSubmission::setLeaderboardSubmitter(engine, {});  // kept by engine address
     RoundScene::TearDown();
     std::filesystem::remove_all(dir);
   }
@@ -74,6 +77,18 @@ class GamesInScenes : public RoundScene {
     for (ToastPopUpController* t : engine.findComponents<ToastPopUpController>())
       if (Label* l = t->toastText.get(); l && t->getComponentInParent<Canvas>()) out.push_back(l->text);
     return out;
+  }
+
+  // The games service's start-up step, as the start-up chain runs it.
+  void startGamesService() {
+    ASSERT_TRUE(engine.loadSceneNow("Startup", LoadMode::Single));
+    for (int i = 0; i < 600 && !engine.scene("MainMenu"); ++i) frames(1);
+    ASSERT_NE(engine.scene("MainMenu"), nullptr);
+    ASSERT_TRUE(LeaderboardSubmission::hasSubmitter(engine));
+  }
+  void waitFor(const char* scene) {
+    for (int i = 0; i < 150 && !engine.sceneByName(scene).valid(); ++i) frames(1);
+    ASSERT_TRUE(engine.sceneByName(scene).valid()) << scene;
   }
 
   std::filesystem::path dir = freshDir();
@@ -109,33 +124,35 @@ TEST_F(GamesInScenes, AKillWithoutAKillerCountsForNobody) {
 }
 
 TEST_F(GamesInScenes, ASignedOutPlayerCountsKillsOnTheDeviceAndSendsNothing) {
+  startGamesService();
   Open();
   kill(120);
   EXPECT_EQ(stored("NumberOfEnemiesKilled"), 120);
   EXPECT_EQ(games().requests(Op::Increment), 0);
-  auto* loader = player->addComponent<AddScoreToLeaderboard>();
-  EXPECT_TRUE(loader->Load());
-  frames(2);
+  find("Round")->getComponent<GameManager>()->OnGameOver();
+  waitFor("GameOver");
   EXPECT_EQ(games().requests(Op::Submit), 0);
 }
 
 TEST_F(GamesInScenes, EachWorldsBestScoreReachesItsOwnLeaderboardAndTheTrophiesScreen) {
   signIn();
+  startGamesService();
   auto* worlds = get<CreatureHolder>("WorldHolder");
   CreatureInformation* w1 = worlds->creatures[0];
   CreatureInformation* w2 = worlds->creatures[1];
+  // A round of the world lost with its best score `highScore` already stored: the end screen's chain
+  // keeps the best and hands it to the world's leaderboard.
   auto endRound = [&](CreatureInformation* world, int highScore) {
     prefs.setInt("selectedCreatureID", world->ID);
     get<PlayerPrefIntVariable>("SelectedCreatureID")->SetValue(world->ID);
     world->highScore->SetValue(highScore);
     Open();
-    auto* loader = player->addComponent<AddScoreToLeaderboard>();
-    loader->creatures = worlds;
-    EXPECT_TRUE(loader->Load());
+    find("Round")->getComponent<GameManager>()->OnGameOver();
+    waitFor("GameOver");
     frames(2);
   };
   endRound(w1, 300);
-  endRound(w1, 300);  // the same best again
+  endRound(w1, 200);  // a lower best is sent and changes nothing
   endRound(w2, 120);
   EXPECT_EQ(games().requests(Op::Submit), 3);
 

@@ -20,6 +20,7 @@
 #include "engine/platform/Services.h"
 #include "game/Localization/LocalizedLabel.h"
 #include "game/Objects/Progression/Creatures/CreatureInformation.h"
+#include "game/Objects/RoundFlow/EndOfRound/ResultScreens.h"
 
 namespace dl {
 
@@ -84,22 +85,46 @@ void AchievementCounter::OnEnemyKilled(std::any obj) {
 // ------------------------------------------------------------------ leaderboard submission
 
 bool AddScoreToLeaderboard::Load() {
-  GamesService* games = gamesOf(*this);
-  if (!games || !games->signedIn()) return true;
   CreatureSelectorHandler* selector = CreatureSelectorHandler::instance();
   CreatureInformation* world = selector ? selector->GetSelectedCreature() : nullptr;
-  if (!world || !world->highScore) {
-    log::warn("AddScoreToLeaderboard on {}: no selected world with a high score", entityName());
+  if (!world) {
+    log::warn("AddScoreToLeaderboard on {}: no selected world", entityName());
     return true;
+  }
+  Submit(engine(), *world, creatures);
+  return true;
+}
+
+void AddScoreToLeaderboard::Submit(Engine& engine, CreatureInformation& world, const CreatureHolder* creatures) {
+  auto* services = engine.module<ServicesModule>();
+  GamesService* games = services ? &services->games() : nullptr;
+  if (!games || !games->signedIn()) return;  // a signed-out player sends nothing
+  if (!world.highScore || world.leaderBoardName.empty()) {
+    log::warn("Leaderboards: world {} has no high score or leaderboard", world.ID);
+    return;
   }
   float total = 0;
   if (creatures)
     for (CreatureInformation* c : creatures->creatures)
       if (c && c->highScore) total += static_cast<float>(c->highScore->LatestValue());
-  log::info("{} {}", world->leaderBoardName, total);
-  games->submitScore(world->leaderBoardName, world->highScore->LatestValue(), 0,
-                     [board = world->leaderBoardName](bool ok) { log::info("Leaderboard {} score: {}", board, flag(ok)); });
-  return true;
+  log::info("{} {}", world.leaderBoardName, total);
+  games->submitScore(world.leaderBoardName, world.highScore->LatestValue(), 0,
+                     [board = world.leaderBoardName](bool ok) { log::info("Leaderboard {} score: {}", board, flag(ok)); });
+}
+
+Routine GamesServiceLoader::Load() {
+  if (GamesService* games = gamesOf(*this)) {
+    const GamesPlayer p = games->player();
+    if (p.state == GamesPlayer::State::SignedIn) log::info("Games service: signed in as {}", p.id);
+    else log::info("Games service: signed out");
+    const CreatureHolder* all = creatures;
+    LeaderboardSubmission::setLeaderboardSubmitter(engine(), [all](CreatureInformation& world) {
+      AddScoreToLeaderboard::Submit(Engine::current(), world, all);
+    });
+  } else {
+    log::warn("No games service in this engine; achievements and leaderboards are not sent");
+  }
+  co_return;  // nothing to wait for: the start-up moves on at once
 }
 
 // ------------------------------------------------------------------ trophies screen
@@ -317,6 +342,7 @@ DL_REGISTER_TYPE(AchievementCounter, Component) {
 }
 
 DL_REGISTER_TYPE(AddScoreToLeaderboard, Loader) { t.field("creatures", &AddScoreToLeaderboard::creatures); }
+DL_REGISTER_TYPE(GamesServiceLoader, AsyncLoader) { t.field("creatures", &GamesServiceLoader::creatures); }
 
 DL_REGISTER_TYPE(AchievementRow, Component) {
   t.field("achievementId", &AchievementRow::achievementId);

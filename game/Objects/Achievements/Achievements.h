@@ -17,6 +17,8 @@
 namespace dl {
 
 class CreatureHolder;
+class CreatureInformation;
+class Engine;
 class GamesService;
 class Image;
 class Label;
@@ -53,11 +55,21 @@ class AchievementCounter : public Component {
   std::string account_;  // the signed-in account the counter's key belongs to; empty when signed out
 };
 
-// Each world's best score to its leaderboard, in the end screen's chain of loaders.
+// The selected world's best score to its leaderboard at the end of a round, when signed in.
 class AddScoreToLeaderboard : public Loader {
  public:
   CreatureHolder* creatures = nullptr;
   bool Load() override;
+  // Submits `world`'s stored high score to its leaderboard (all worlds' sum is logged).
+  static void Submit(Engine& engine, CreatureInformation& world, const CreatureHolder* creatures);
+};
+
+// The games service's part of the start-up chain: logs who is signed in and hands the end screens'
+// leaderboard step its submitter.
+class GamesServiceLoader : public AsyncLoader {
+ public:
+  CreatureHolder* creatures = nullptr;
+  Routine Load() override;
 };
 
 // One achievement's row on the trophies screen.
