@@ -11,7 +11,6 @@
 #include "game/Objects/Enemies/Tuning/DuotsuSettingsSO.h"
 #include "game/Objects/Enemies/Tuning/DutsoSettingsSO.h"
 #include "game/HelperScripts/Values/FloatVariable.h"
-#include "game/Objects/Missions/Rewards/DailyRewards.h"
 #include "game/Objects/Progression/Creatures/CreatureInformation.h"
 #include "game/Objects/Progression/PlayerInformationScriptable.h"
 #include "game/Objects/Scoring/ScoreJson.h"
@@ -138,23 +137,9 @@ void GameDesignRemoteConfig::GetScoreInfo() {
   }
 }
 
-void GameDesignRemoteConfig::GetDailyRewards() {
-  GameConfigHandler* h = handler();
-  if (!h || !weekRewards) return;
-  DailyRewardForWeek week;  // a week without days when the key is in neither source
-  if (auto doc = h->GetJSONRemoteSettings<nlohmann::json>("DailyRewards")) {
-    std::string problem;
-    if (auto read = DailyRewardForWeek::parse(*doc, &problem)) week = std::move(*read);
-    else log::error("DailyRewards: {}; the week has no days", problem);
-  }
-  log::info("Daily rewards: {} days", week.dailyRewards.size());
-  weekRewards->FillFromConfig(std::move(week));
-}
-
 void GameDesignRemoteConfig::UpdateGDSettings() {
   GetWorldInfo();
   GetScoreInfo();
-  GetDailyRewards();
 }
 
 // ------------------------------------------------------------------ player defaults
@@ -206,7 +191,6 @@ DL_REGISTER_TYPE(ArcadeModeRemoteConfig, ConfigReader) {
 DL_REGISTER_TYPE(GameDesignRemoteConfig, ConfigReader) {
   t.field("creatures", &GameDesignRemoteConfig::creatures);
   t.field("scores", &GameDesignRemoteConfig::scores);
-  t.field("weekRewards", &GameDesignRemoteConfig::weekRewards);
   t.method("UpdateGDSettings", &GameDesignRemoteConfig::UpdateGDSettings);
 }
 DL_REGISTER_TYPE(PlayerInformationRemoteConfig, ConfigReader) {

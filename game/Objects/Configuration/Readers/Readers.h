@@ -21,7 +21,6 @@ class FloatVariable;
 class LevelFlowScriptable;
 class PlayerInformationScriptable;
 class Wave;
-class WeekDailyRewards;
 
 // "DutsoSettings" -> the single-direction enemy's tuning (read by its movers every step).
 class DutsoSettingsRemoteConfig : public ConfigReader {
@@ -81,17 +80,15 @@ class ArcadeModeRemoteConfig : public ConfigReader {
   std::vector<std::vector<std::shared_ptr<Wave>>> built_;
 };
 
-// World names, the four kill scores and the week of daily rewards.
+// World names, the four kill scores, (and the week of daily rewards once that exists).
 class GameDesignRemoteConfig : public ConfigReader {
  public:
   CreatureHolder* creatures = nullptr;
   std::vector<FloatVariable*> scores;
-  WeekDailyRewards* weekRewards = nullptr;
 
   Routine Load() override { return applyAndFollow(0, false); }
   void GetWorldInfo();
   void GetScoreInfo();
-  void GetDailyRewards();
   void UpdateGDSettings();
   void WaitForConfig() { UpdateGDSettings(); }
 

@@ -22,6 +22,7 @@
 #include "game/HelperScripts/Values/PlayerPrefVariables.h"
 #include "game/Localization/LocalizedFormatters.h"
 #include "game/Localization/LocalizedLabel.h"
+#include "game/Objects/Configuration/Source/GameConfigHandler.h"
 #include "game/Objects/Missions/Rewards/DailyReminder.h"
 
 namespace dl {
@@ -78,6 +79,19 @@ void WeekDailyRewards::FillFromConfig(DailyRewardForWeek week) {
 const DailyRewardsHolder* WeekDailyRewards::day(int index) const {
   if (index < 0 || index >= days()) return nullptr;
   return &dailyRewards.dailyRewards[static_cast<size_t>(index)];
+}
+
+void DailyRewardsRemoteConfig::GetDailyRewards() {
+  GameConfigHandler* h = handler();
+  if (!h || !weekRewards) return;
+  DailyRewardForWeek week;
+  if (auto doc = h->GetJSONRemoteSettings<nlohmann::json>("DailyRewards")) {
+    std::string problem;
+    if (auto read = DailyRewardForWeek::parse(*doc, &problem)) week = std::move(*read);
+    else log::error("DailyRewards: {}; the week has no days", problem);
+  }
+  log::info("Daily rewards: {} days", week.dailyRewards.size());
+  weekRewards->FillFromConfig(std::move(week));
 }
 
 // ------------------------------------------------------------------ reward slot
@@ -394,6 +408,10 @@ void DailyRewardClaimText::Refresh() {
 // ------------------------------------------------------------------ registration
 
 DL_REGISTER_TYPE(WeekDailyRewards, Asset) { (void)t; }
+DL_REGISTER_TYPE(DailyRewardsRemoteConfig, ConfigReader) {
+  t.field("weekRewards", &DailyRewardsRemoteConfig::weekRewards);
+  t.method("GetDailyRewards", &DailyRewardsRemoteConfig::GetDailyRewards);
+}
 
 DL_REGISTER_TYPE(RewardItemFillingInformation, Asset) {
   t.field("DNAImage", &RewardItemFillingInformation::DNAImage);

@@ -19,6 +19,7 @@
 #include "engine/data/Asset.h"
 #include "engine/core/Math.h"
 #include "game/HelperScripts/Loading/Loaders.h"
+#include "game/Objects/Configuration/Readers/ConfigReader.h"
 #include "game/Objects/Missions/Rewards/LevelRewardController.h"
 
 namespace dl {
@@ -58,6 +59,18 @@ class WeekDailyRewards : public Asset {
   // The day at `index`, nullptr outside the week.
   const DailyRewardsHolder* day(int index) const;
   int days() const { return static_cast<int>(dailyRewards.dailyRewards.size()); }
+};
+
+// "DailyRewards" -> the week (a week without days when the key is in neither source), at start-up and
+// at every later configuration arrival; the calendar and the menu button follow the week's change.
+class DailyRewardsRemoteConfig : public ConfigReader {
+ public:
+  WeekDailyRewards* weekRewards = nullptr;
+  Routine Load() override { return applyAndFollow(0, false); }
+  void GetDailyRewards();
+
+ protected:
+  void apply() override { GetDailyRewards(); }
 };
 
 namespace daily {
