@@ -4,6 +4,7 @@
 // round charges and arms.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/HelperScripts/Presentation/Toasts.h"
@@ -126,6 +127,12 @@ TEST_F(PowerShop, DecliningTooFewBitsANegativePriceAndSelectingTheEquippedChange
   speed->Buy();
   frames(1);
   EXPECT_EQ(questions(), 0u) << "too few Bits: a red toast, no question";
+  // The toast is drawn: it hangs under the menu's canvas (the spawner itself is not under one).
+  auto toasts = engine.findComponents<ToastPopUpController>();
+  ASSERT_EQ(toasts.size(), 1u);
+  bool underCanvas = false;
+  for (Entity* e = toasts[0]->entityPtr(); e; e = e->parent()) underCanvas = underCanvas || e->getComponent<Canvas>();
+  EXPECT_TRUE(underCanvas);
   bits->collectedCoins->SetValue(1000);
   speed->price = -50;
   speed->Buy();
