@@ -251,14 +251,16 @@ TEST(DailyWeekDocument, ReadsDaysAndLeavesOutRewardsThatDoNotRead) {
       {"rewards": [{"rewardType": 0, "amount": 50}, {"rewardType": 1, "amount": 20}]},
       {"rewards": [{"rewardType": 9, "amount": 5}, {"rewardType": 0, "amount": -3}, {"rewardType": 0}]},
       {"nothing": true},
-      {"rewards": [{"rewardType": 3, "amount": 2}]}]})");
+      {"rewards": [{"rewardType": 3, "amount": 2}, {"rewardType": 2}, {"rewardType": 2, "skinId": 1}]}]})");
   auto week = DailyRewardForWeek::parse(doc);
   ASSERT_TRUE(week);
   ASSERT_EQ(week->dailyRewards.size(), 4u);
   EXPECT_EQ(week->dailyRewards[0].rewards.size(), 2u);
-  EXPECT_EQ(week->dailyRewards[1].rewards.size(), 0u);
+  EXPECT_EQ(week->dailyRewards[1].rewards.size(), 1u) << "only the reward without an amount (none given reads as 0)";
   EXPECT_EQ(week->dailyRewards[2].rewards.size(), 0u);
   EXPECT_EQ(week->dailyRewards[3].rewards[0].rewardType, eReward::MODULE);
+  ASSERT_EQ(week->dailyRewards[3].rewards.size(), 2u) << "a skin reward that names no skin is left out";
+  EXPECT_EQ(week->dailyRewards[3].rewards[1].skinId, 1);
   for (const char* bad : {"[]", R"({"dailyRewards": 3})", "{}"}) EXPECT_FALSE(DailyRewardForWeek::parse(nlohmann::json::parse(bad))) << bad;
 }
 
@@ -281,7 +283,8 @@ class DailyReminder : public DailyCalendar {
 
 TEST_F(DailyReminder, AClaimSchedulesTheReminderForTheMomentTheNextDayOpens) {
   services.localNotifications().answerDelay = 0;
-  // The real start: the chain (with the notification manager) and then the main menu.
+  // The real start of a returning player: the chain (with the notification manager), then the menu.
+  prefs.setInt("hasPlayedOnce", 1);
   ASSERT_TRUE(engine.loadSceneNow("Startup", LoadMode::Single));
   for (int i = 0; i < 600 && !engine.scene("MainMenu"); ++i) frames(1);
   ASSERT_NE(engine.scene("MainMenu"), nullptr);

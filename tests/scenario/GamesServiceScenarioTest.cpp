@@ -81,6 +81,7 @@ class GamesInScenes : public RoundScene {
 
   // The games service's start-up step, as the start-up chain runs it.
   void startGamesService() {
+    prefs.setInt("hasPlayedOnce", 1);  // a returning player: the start-up leads to the menu
     ASSERT_TRUE(engine.loadSceneNow("Startup", LoadMode::Single));
     for (int i = 0; i < 600 && !engine.scene("MainMenu"); ++i) frames(1);
     ASSERT_NE(engine.scene("MainMenu"), nullptr);

@@ -1,7 +1,6 @@
 #include "game/Objects/Missions/Rewards/DailyRewards.h"
 
 #include <algorithm>
-#include <climits>
 
 #include <nlohmann/json.hpp>
 
@@ -49,22 +48,13 @@ std::optional<DailyRewardForWeek> DailyRewardForWeek::parse(const nlohmann::json
       continue;
     }
     for (const auto& r : *rewards) {
-      auto type = r.is_object() ? r.find("rewardType") : r.end();
-      auto amount = r.is_object() ? r.find("amount") : r.end();
-      if (type == r.end() || !type->is_number_integer() || amount == r.end() || !amount->is_number_integer()) {
-        log::warn("DailyRewards: a reward of day {} needs an integer \"rewardType\" and \"amount\"; left out", dayNumber);
+      DailyReward reward;
+      std::string why;
+      if (!ReadDailyReward(r, reward, &why)) {
+        log::warn("DailyRewards: a reward of day {} is left out: {}", dayNumber, why);
         continue;
       }
-      const int64_t t = type->get<int64_t>(), a = amount->get<int64_t>();
-      if (t < 0 || t > static_cast<int>(eReward::NONE)) {
-        log::warn("DailyRewards: day {} names no reward type {}; left out", dayNumber, t);
-        continue;
-      }
-      if (a < 0 || a > INT_MAX) {
-        log::warn("DailyRewards: day {} has an amount of {} (0 or more, within an int); left out", dayNumber, a);
-        continue;
-      }
-      holder.rewards.push_back({static_cast<eReward>(t), static_cast<int>(a)});
+      holder.rewards.push_back(reward);
     }
     week.dailyRewards.push_back(std::move(holder));
   }
