@@ -251,5 +251,17 @@ TEST_F(Results, TheScoreCounterCountsTheLastTwoHundredPointsOnePerFrame) {
   }
 }
 
+TEST_F(Results, TheMenuShowsTheSelectedWorldsHighScore) {
+  Open();
+  get<FloatVariable>("CurrentScore")->SetValue(320);
+  win();
+  ASSERT_TRUE(engine.loadSceneNow("MainMenu", LoadMode::Single));
+  frames(3);
+  EXPECT_EQ(text("Canvas/LevelSelect/Page/Best"), "BEST 320");
+  CreatureSelectorHandler::instance()->SetSelectedCreature(2);
+  frames(1);
+  EXPECT_EQ(text("Canvas/LevelSelect/Page/Best"), "BEST 0") << "the other world's own";
+}
+
 }  // namespace
 }  // namespace dl::test

@@ -127,6 +127,7 @@ bool VictoryUIFiller::Load() {
   CreatureInformation* world = roundCreature();
   if (world) setLabel(rewardProgressValueMesh, missionProgressText(*world));
   else setLabel(rewardProgressValueMesh, "");
+  setLabel(worldNameMesh, world ? localization(engine()).text(world->creatureName) : "");
   setLabel(comboMaxValueMesh, "x" + std::to_string(comboMaxVar ? comboMaxVar->value : 0));
 
   const EndButtons buttons = endButtonsFor(world);
@@ -276,6 +277,7 @@ DL_REGISTER_TYPE(VictoryUIFiller, Loader) {
   t.field("gameInfo", &VictoryUIFiller::gameInfo);
   t.field("tutorialEndScreen", &VictoryUIFiller::tutorialEndScreen);
   t.field("OnNewRecord", &VictoryUIFiller::OnNewRecord);
+  t.field("worldNameMesh", &VictoryUIFiller::worldNameMesh);
 }
 
 DL_REGISTER_TYPE(GameOverUIFiller, Loader) {

@@ -70,6 +70,7 @@ class VictoryUIFiller : public Loader {
   Handle<Entity> gameInfo;
   Handle<Entity> tutorialEndScreen;
   BoundEvent<> OnNewRecord;  // the round set a new high score (the badge's sound)
+  Handle<Label> worldNameMesh;  // the world just played (optional)
 
   bool Load() override;
 };
