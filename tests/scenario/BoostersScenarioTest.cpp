@@ -189,6 +189,11 @@ TEST_F(Boosters, InTheRoundABoosterIsChosenInPlanningAndUsedAtTheLaunch) {
   EXPECT_GT(get<FloatVariable>("RoundTimer")->value, clock + 9) << "ten seconds more";
   EXPECT_TRUE(get<BoolVariable>("SpeedPowerActive")->value) << "the run is boosted";
   EXPECT_EQ(get<IntVariable>("AmountOfBoostersUsed")->value, 2);
+  int popUps = 0;
+  engine.forEachEntity([&](Entity& e) {
+    if (e.name() == "PickUpTextPopUp" && !e.isDestroyed()) ++popUps;
+  });
+  EXPECT_EQ(popUps, 2) << "each booster used says so over the creature";
   runUntilPlanning(400);
   EXPECT_FALSE(get<BoolVariable>("SpeedPowerActive")->value) << "for that run only";
   EXPECT_FALSE(get<BoolVariable>("BoosterSpeedActive")->value);

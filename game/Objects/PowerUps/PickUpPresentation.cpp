@@ -34,8 +34,8 @@ void PickUpActionTextPopUp::onCreate() {
 }
 
 Entity* PickUpActionTextPopUp::ShowPopUp() {
-  const int amount = pickUpController.get() ? pickUpController->GetAmount() : 0;
-  Vec3 at = entity().position();
+  const int shown = pickUpController.get() ? pickUpController->GetAmount() : amount;
+  Vec3 at = entity().position() + offset;
   Entity* copy = instantiate(popupPrefab, at, 0, nullptr, entity().scene());
   auto* text = copy ? copy->getComponentInChildren<RandomizeLetterTextController>() : nullptr;
   if (!text) {
@@ -43,7 +43,7 @@ Entity* PickUpActionTextPopUp::ShowPopUp() {
     if (copy) copy->destroy();
     return nullptr;
   }
-  text->ShowText(localization(engine()).format(localizationString, amount), textColor, fadeTime, totalTime);
+  text->ShowText(localization(engine()).format(localizationString, shown), textColor, fadeTime, totalTime);
   return copy;
 }
 
@@ -60,6 +60,8 @@ DL_REGISTER_TYPE(PickUpActionTextPopUp, Component) {
   t.field("textColor", &PickUpActionTextPopUp::textColor);
   t.field("fadeTime", &PickUpActionTextPopUp::fadeTime);
   t.field("totalTime", &PickUpActionTextPopUp::totalTime);
+  t.field("amount", &PickUpActionTextPopUp::amount);
+  t.field("offset", &PickUpActionTextPopUp::offset);
   t.method("ShowPopUp", &PickUpActionTextPopUp::ShowPopUpBound);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // How a pick-up shows itself: PickUpTween gives it a springy punch of its size once it has appeared;
 // PickUpActionTextPopUp shows what it gave (its amount in a localized text) as a glitching pop-up
-// where it was collected.
+// where it was collected (boosters reuse it over the creature, with a fixed amount).
 #include <string>
 
 #include "engine/core/Component.h"
@@ -32,6 +32,8 @@ class PickUpActionTextPopUp : public Component {
   Color textColor{1, 1, 1, 1};
   float fadeTime = 0.2f;
   float totalTime = 1;
+  int amount = 0;  // shown when there is no pick-up (a booster's pop-up over the creature)
+  Vec3 offset{0, 0, 0};  // world offset of the pop-up (pop-ups shown together stay apart)
 
   // Bound at design time (to the pick-up's death); returns the pop-up (nullptr when none was made).
   Entity* ShowPopUp();
