@@ -61,6 +61,7 @@ TEST_F(TutorialWorld, TheAutoplayerFinishesItFromAnEmptyDataFolderAndTheNextStar
   EXPECT_EQ(ch["TutoStartClock"], 1);    // enemies against the clock
   EXPECT_EQ(ch["TutoStopClock"], 1);     // all struck in time
   EXPECT_EQ(ch["OnTimerDone"], 0);
+  EXPECT_GE(ch["OnFirstEncounter"], 2);  // the clock lesson's two pick-ups, each explained
   EXPECT_EQ(first["autoplay"]["kills"], 4);  // the dummy and the wave of three
   EXPECT_GE(ch["OnDialogTextNext"], 8);  // the story and the bubbles were tapped through
   const json& v = first["values"];
