@@ -70,8 +70,10 @@ class RoundScene : public ::testing::Test {
   // Each test is a game of its own: its engine reads the real content.
   void SetUp() override {
     setPrefs(engine, &prefs);
-    // A player who has met every pick-up kind and had the booster lesson: no feature tutorial holds
-    // these rounds.
+    // A returning player: the tutorial finished (a start-up leads to the menu, whose welcome is seen),
+    // every pick-up kind met and the booster lesson had, so no tutorial holds these games.
+    prefs.setInt("hasPlayedOnce", 1);
+    prefs.setInt("hasSeenMenuTutorial", 1);
     for (const char* kind : {"PickUpSpeedUp", "PickUpInvincible", "PickUpOneUp", "PickUpTimeUp", "PickUpBits"})
       prefs.setInt(std::string("firstMet.") + kind, 1);
     prefs.setInt("hasSeenBoosterTutorial", 1);
