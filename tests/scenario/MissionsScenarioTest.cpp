@@ -66,10 +66,10 @@ TEST_F(Missions, AGoalMetInALostRoundIsNotRecordedAtTheNextWin) {
   auto* scoreMission = get<MissionGetPointsSO>("World1MissionScore");
   EXPECT_TRUE(scoreMission->missionSuccessful);
   lose();
-  EXPECT_FALSE(scoreMission->missionSuccessful);
   EXPECT_FALSE(scoreMission->missionIsActive) << "stopped at the lost round's end";
 
-  play(1);
+  play(1);  // the lost round's scene goes: its progress with it
+  EXPECT_FALSE(scoreMission->missionSuccessful);
   win();
   EXPECT_EQ(stored("world1.missionScore.completed"), 0);
   EXPECT_EQ(stored("world2.isUnlocked"), 0);
@@ -133,6 +133,22 @@ TEST_F(Missions, AHeartLostWhileProtectedIsNotAnnounced) {
   death->OnLoseLife();
   death->OnLoseLife();  // within the protection after the first
   EXPECT_EQ(lost->callCount, before + 1);
+}
+
+TEST_F(Missions, ARevivedRoundCountsOnAndItsWinRecords) {
+  play(2);
+  kill(3);
+  lose();
+  kill(4);  // while the end screen shows: nobody's round
+  // The revive, as the round's revive channel runs it.
+  get<EventObjectScriptable>("OnRevive")->Call(std::any{});
+  frames(2);
+  ASSERT_EQ(state(), GameState::Planning);
+  kill(2);
+  get<FloatVariable>("CurrentScore")->SetValue(1000);
+  win();
+  EXPECT_EQ(stored("world2.missionKills.kills"), 5) << "the kills before the loss and after the revive";
+  EXPECT_EQ(stored("world2.missionScore.completed"), 1) << "a goal met after the revive records at the win";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ namespace dl {
 
 void MissionSO::Init() {
   unlisten();
+  suspended_ = false;
   missionSuccessful = false;
   missionIsActive = true;
   started_ = true;
@@ -28,9 +29,24 @@ void MissionSO::Stop() {
   missionIsActive = false;
   missionSuccessful = false;
   started_ = false;
+  suspended_ = false;
+}
+
+void MissionSO::Suspend() {
+  if (!started_ || suspended_) return;
+  suspended_ = true;
+  activeWhenSuspended_ = missionIsActive;
+  missionIsActive = false;  // every kind ignores its events while inactive
+}
+
+void MissionSO::Resume() {
+  if (!started_ || !suspended_) return;
+  suspended_ = false;
+  missionIsActive = activeWhenSuspended_;
 }
 
 void MissionSO::OnLevelSuccess() {
+  suspended_ = false;
   unlisten();
   record();
   missionIsActive = false;
@@ -179,6 +195,7 @@ void MissionNoDamageSO::listen() {
 }
 
 void MissionNoDamageSO::OnLevelSuccess() {
+  suspended_ = false;
   unlisten();
   if (started_ && hasNotTakenDamage) {
     missionSuccessful = true;
@@ -217,6 +234,8 @@ DL_REGISTER_ABSTRACT(MissionSO, Asset) {
   t.method("Init", &MissionSO::Init);
   t.method("OnLevelSuccess", &MissionSO::OnLevelSuccess);
   t.method("Stop", &MissionSO::Stop);
+  t.method("Suspend", &MissionSO::Suspend);
+  t.method("Resume", &MissionSO::Resume);
   // The worlds count their completed missions through this.
   CreatureHolder::missionCompleted = [](Asset* a) {
     auto* m = dynamic_cast<MissionSO*>(a);

@@ -31,6 +31,10 @@ class MissionSO : public Asset {
   virtual void OnLevelSuccess();
   // The round ended without a win (or was left): stop listening, keep nothing from it.
   void Stop();
+  // The round ended lost but may be revived: events are ignored, the round's progress is kept.
+  void Suspend();
+  // The round was revived: listening goes on from where it was.
+  void Resume();
   virtual std::string GetDisplayText() const;
   virtual std::string GetProgressString() const { return {}; }
 
@@ -56,6 +60,8 @@ class MissionSO : public Asset {
 
   Subscription subscription_;
   bool started_ = false;
+  bool suspended_ = false;
+  bool activeWhenSuspended_ = false;
   int listeningId_ = 0;
 };
 

@@ -36,18 +36,28 @@ void MissionsManager::OnLevelSuccess() {
   if (selector) UpdateWorldUnlocks(selector->creatureHolder);
 }
 
+template <class F> void MissionsManager::eachStarted(F f) {
+  // Another round (a scene loaded over this one) may listen with the same missions by now.
+  for (auto& [m, id] : started_)
+    if (m->startedThisRound() && m->listeningId() == id) f(*m);
+}
+
 void MissionsManager::OnLevelFailed() {
   if (ended_) return;
-  ended_ = true;
-  stopAll();
+  suspended_ = true;
+  eachStarted([](MissionSO& m) { m.Suspend(); });
+}
+
+void MissionsManager::OnRevive() {
+  if (ended_ || !suspended_) return;
+  suspended_ = false;
+  eachStarted([](MissionSO& m) { m.Resume(); });
 }
 
 void MissionsManager::onDestroy() { stopAll(); }
 
 void MissionsManager::stopAll() {
-  // Another round (a scene loaded over this one) may listen with the same missions by now.
-  for (auto& [m, id] : started_)
-    if (m->startedThisRound() && m->listeningId() == id) m->Stop();
+  eachStarted([](MissionSO& m) { m.Stop(); });
   started_.clear();
 }
 
@@ -64,6 +74,7 @@ DL_REGISTER_TYPE(MissionsManager, Component) {
   t.field("currentMissions", &MissionsManager::currentMissions);
   t.method("OnLevelSuccess", &MissionsManager::OnLevelSuccess);
   t.method("OnLevelFailed", &MissionsManager::OnLevelFailed);
+  t.method("OnRevive", &MissionsManager::OnRevive);
 }
 
 }  // namespace dl

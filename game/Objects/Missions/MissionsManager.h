@@ -18,7 +18,11 @@ class MissionsManager : public Component {
   std::vector<Asset*> currentMissions;  // MissionSO assets
 
   void OnLevelSuccess();
+  // A lost end: the missions stop counting, but keep the round's progress in case it is revived; the
+  // round's scene going (retry, menu) discards it.
   void OnLevelFailed();
+  // The lost round was revived: the missions count on.
+  void OnRevive();
 
   // Stores the completed count over all worlds in every world's count and recomputes the locks.
   static int UpdateWorldUnlocks(CreatureHolder* holder);
@@ -29,7 +33,9 @@ class MissionsManager : public Component {
 
  private:
   void stopAll();
+  template <class F> void eachStarted(F f);
   bool ended_ = false;
+  bool suspended_ = false;
   std::vector<std::pair<MissionSO*, int>> started_;  // what this round started, by listening id
 };
 
