@@ -181,10 +181,13 @@ def make_round():
         ent("Continue",[rt((-30,12),(460,40),(1,0),pivot=(1,0)), label(28,"#8f97c9","Right"), {"type":"LocalizedLabel","key":"TUTO_TAP_TO_CONTINUE"}]),
       ], active=False, tag="TutorialTap"),
     ])
+    # the hold before a drag, shown under the finger
+    hold=ent("HoldRing",[rt((0,0),(150,150),(0,0)), img([1,0.82,0.25,0],"Circle",fillMethod="Radial360",fillAmount=0,glow=16),
+                         {"type":"HoldProgressIndicator"}])
     dialog={"name":"Dialog","template":"TutorialDialog"}
     kids=canvas["children"]
     idx=[k["name"] for k in kids].index("Flash")
-    canvas["children"]=kids[:idx]+[msg,dialog]+kids[idx:]
+    canvas["children"]=kids[:idx]+[hold,msg,dialog]+kids[idx:]
     out.append(canvas)
     sound=copy.deepcopy(ents["Sound"])
     out.append(sound)
