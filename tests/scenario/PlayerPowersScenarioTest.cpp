@@ -436,6 +436,26 @@ TEST_F(PlayerPowers, TheBallAimsOnlyMoversThatCanBeAimed) {
   }
 }
 
+// Every power with a charge time of 0 is charged at once (never divided by).
+TEST_F(PlayerPowers, EveryPowerWithAZeroChargeTimeIsChargedAtOnce) {
+  for (const char* power : {"PowerBlackHole", "PowerInvincible", "PowerSpeedUp", "PowerTimeStop", "PowerBall"}) {
+    SCOPED_TRACE(power);
+    equip(power);
+    Open();
+    auto* h = player->getComponent<PlayerPowerHandler>();
+    ASSERT_NE(h->activatedPower, nullptr);
+    if (auto* p = dynamic_cast<BlackHolePower*>(h->activatedPower)) p->rechargeTime = 0;
+    if (auto* p = dynamic_cast<PlayerFlagPower*>(h->activatedPower)) p->rechargeTime = 0;
+    if (auto* p = dynamic_cast<AddTimePlayerPower*>(h->activatedPower)) p->rechargeTime = 0;
+    if (auto* p = dynamic_cast<BatManPower*>(h->activatedPower)) p->rechargeTime = 0;
+    ASSERT_EQ(h->activatedPower->GetCooldownTimer(), 0);
+    h->SetCooldownTimer(0);
+    const float progress = get<FloatVariable>("PowerCooldownProgress")->value;
+    EXPECT_TRUE(std::isfinite(progress));
+    EXPECT_EQ(progress, 1.0f);
+  }
+}
+
 // The first-meeting hook: a power is announced the first time a round opens with it equipped, once per
 // player (the second round says nothing), with its asset name.
 TEST_F(PlayerPowers, TheFirstMeetingOfAPowerIsAnnouncedOnce) {
