@@ -406,23 +406,28 @@ TEST_F(PlayerPowers, ABallIsSpentOnceInACornerAndAtTheEndOfItsLifetime) {
 }
 
 // The ball aims only movers that can be aimed: a dashing enemy keeps its heading and nothing is logged
-// as an error; an ordinary one is turned away from the creature.
+// as an error; an ordinary one is turned away from the creature. A struck unit still alive stays in
+// play; a killed ordinary one rides inside the ball, a killed one that cannot be aimed stays.
 TEST_F(PlayerPowers, TheBallAimsOnlyMoversThatCanBeAimed) {
   struct Case {
     const char* kind;
+    bool killed;
     bool aimed;
-  } cases[] = {{"DotsuEnemy", true}, {"DashEnemy", false}};
+    bool carried;
+  } cases[] = {{"DotsuEnemy", false, true, false}, {"DashEnemy", false, false, false},
+               {"DotsuEnemy", true, true, true}, {"DashEnemy", true, false, false}};
   Open();
   auto* power = player->getComponent<BatManPower>();
   power->ActivatePower();
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.kind);
+    SCOPED_TRACE(std::string(c.kind) + (c.killed ? " killed" : " alive"));
     Entity* e = spawn(c.kind, {1, 1, 0}, 180);
     ASSERT_NE(e, nullptr);
-    frames(1);
+    untilAlive({e->getComponent<DeathController>()});
     auto* mover = e->getComponent<EnemyMovementController>();
     ASSERT_NE(mover, nullptr);
     EXPECT_EQ(mover->SupportsSetDirection(), c.aimed);
+    if (c.killed) e->getComponent<DeathController>()->SetAlive(false);
     const int errors = log::tally().errors;
     const Vec3 before = mover->direction;
     power->OnHitEnemy(e);
@@ -433,6 +438,7 @@ TEST_F(PlayerPowers, TheBallAimsOnlyMoversThatCanBeAimed) {
     } else {
       EXPECT_EQ(mover->direction.x, before.x);
     }
+    EXPECT_EQ(e->activeSelf(), !c.carried);
   }
 }
 

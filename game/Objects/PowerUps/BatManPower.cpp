@@ -44,11 +44,13 @@ void BatManPower::OnHitEnemy(Entity* obj) {
     Entity* unit = unitOf(obj);
     Vec3 d = unit->position() - entity().position();
     d.z = 0;
-    if (auto* mover = unit->getComponent<EnemyMovementController>(); mover && mover->SupportsSetDirection())
-      mover->SetDirection(d);
-    // A unit that lived through the strike stays in play; one it killed rides inside the ball.
+    auto* aimable = unit->getComponent<EnemyMovementController>();
+    if (aimable && !aimable->SupportsSetDirection()) aimable = nullptr;
+    if (aimable) aimable->SetDirection(d);
+    // One the strike killed rides inside the ball; a unit that lived through it, or one that is not an
+    // ordinary mover (a boss or a boss's part), stays where it is.
     DeathController* death = unit->getComponent<DeathController>();
-    const bool carried = !death || !death->IsAlive();
+    const bool carried = aimable && (!death || !death->IsAlive());
     log::info("Ball launched from {}", unit->name());
     if (carried) unit->setActive(false);
     Entity* ball = instantiate(ballPrefab, unit->position() + d, 0, nullptr, entity().scene());

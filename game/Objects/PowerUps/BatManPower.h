@@ -5,8 +5,8 @@
 // block): the carried enemy is put back there, the ball goes and stops acting.
 //
 // Only movers that can be aimed are aimed (bosses and dashing or seeking kinds keep their own heading),
-// only a unit the strike killed is carried away: a unit that survives the strike (a boss part)
-// stays where it is in play; the ball still flies.
+// and only such a mover that the strike killed is carried away: a unit that survives the strike, a
+// boss or a boss's part stays where it is; the ball still flies.
 #include <array>
 
 #include "engine/core/Component.h"
