@@ -86,10 +86,13 @@ TEST_F(PowerShop, BoughtWithExactlyThePriceItIsUnlockedEquippedAndTheNextRoundAr
   EXPECT_TRUE(highlighted(hole));
   EXPECT_FALSE(highlighted(card("PowerBomb"))) << "the other cards follow the change";
   EXPECT_TRUE(card("PowerBomb")->selectButton->activeSelf()) << "the bomb can be equipped again";
-  // The round charges and arms the equipped power; its button shows its name.
+  // The round charges and arms the equipped power; its button shows its name (the menu's cards go
+  // with the menu).
+  const int holeId = hole->powerInfoSO->id;
+  cards.clear();
   Open();
   auto* handler = player->getComponent<PlayerPowerHandler>();
-  EXPECT_EQ(handler->currentPowerID, hole->powerInfoSO->id);
+  EXPECT_EQ(handler->currentPowerID, holeId);
   ASSERT_NE(handler->activatedPower, nullptr);
   EXPECT_EQ(find("Canvas/HUD/Power/Text")->getComponent<Label>()->text, "BLACK HOLE");
   handler->SetCooldownTimer(10.5f);
