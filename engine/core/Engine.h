@@ -23,7 +23,8 @@
 // order, so each exists before those that use it:
 //   clock -> random numbers -> preferences store -> localization -> text resources -> assets ->
 //   scene loader -> tweens -> audio device -> textures -> fonts -> render passes -> world renderers ->
-//   cameras -> particle seeds -> user interface -> hit testing -> overlay text -> the game's systems
+//   cameras -> particle seeds -> user interface -> hit testing -> overlay text -> rewarded ads ->
+//   the game's systems
 // Teardown (~Engine), one fixed order whatever order they were made in:
 //   1. every open scene, then the persistent one, with their entities' disable and destroy hooks
 //      (they may still use any system and module)

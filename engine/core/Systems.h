@@ -29,6 +29,7 @@ enum class SystemSlot : uint8_t {
   Ui,             // canvases, hit testing, the pointer and keyboard of the user interface
   HitTesting,     // the user interface as input sees it
   Overlay,        // text drawn over everything (debug, notices)
+  Ads,            // the rewarded-ads client (answers on the engine's own routines)
   Game,           // the game's own systems from here on, after the engine's
   Game1,
   Game2,

@@ -19,7 +19,7 @@
 #include "game/Objects/Progression/Creatures/CreatureInformation.h"
 #include "game/Objects/RoundFlow/EndOfRound/EndScreenButtons.h"
 #include "game/Objects/RoundFlow/EndOfRound/ReviveController.h"
-#include "game/Objects/RoundFlow/EndOfRound/RewardedAdSeam.h"
+#include "engine/services/AdsService.h"
 
 namespace dl::test {
 namespace {
@@ -94,7 +94,7 @@ class RoundFlowScenario : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(engine.system<AssetDatabase>().loadDocument("roundflow_scenario_assets.json", kAssets), 0);
-    roundflow::localRewardedAdClient(engine).reset();
+    sandboxRewardedAds(engine).reset();
     engine.addModule<TweenModule>();
     scenes.docs = {{"RFS_Round", kRound}, {"RFS_GameOver", kGameOver}, {"RFS_Victory", R"({"entities": []})"}};
     engine.setSceneSource(&scenes);
@@ -111,7 +111,7 @@ class RoundFlowScenario : public ::testing::Test {
     get<PlayerPrefIntVariable>("RFS_Finished")->SetValue(0);
     get<PlayerPrefIntVariable>("RFS_High")->SetValue(0);
   }
-  void TearDown() override { roundflow::localRewardedAdClient(engine).reset(); }
+  void TearDown() override { sandboxRewardedAds(engine).reset(); }
 
   template <class T> T* get(const std::string& name) { return engine.system<AssetDatabase>().get<T>(name); }
   void seconds(float s) {
@@ -146,7 +146,11 @@ TEST_F(RoundFlowScenario, TimedRoundRunsOutRevivesOnceAndRetries) {
   ASSERT_NE(revive, nullptr);
   seconds(1);  // the ad loads while the screen opens
   revive->WatchAdToRevive();
-  seconds(1);
+  SandboxRewardedAds& ads = sandboxRewardedAds(engine);
+  ASSERT_TRUE(ads.showing());
+  while (!ads.showing()->rewardEarned()) seconds(0.25f);  // the player watches it to the end
+  ads.close();
+  seconds(0.1f);
   EXPECT_EQ(state(), GameState::Planning);
   EXPECT_TRUE(get<BoolVariable>("RFS_HasRevived")->value);
   EXPECT_FALSE(open("RFS_GameOver"));

@@ -112,6 +112,7 @@ TEST_F(RoundPlay, AReviveAfterTheLastLifeKeepsTheTimeLeftAndAddsAHeart) {
   ASSERT_TRUE(runUntilOpen("GameOver"));
   seconds(1);
   click("Canvas/Panel/Buttons/Revive");
+  ASSERT_TRUE(watchAd());
   for (int i = 0; i < 200 && state() != GameState::Planning; ++i) frames(1);
   ASSERT_EQ(state(), GameState::Planning);
   EXPECT_NEAR(clock(), left, 0.1f) << "a revive after a death by lives takes no time away";
@@ -129,6 +130,7 @@ TEST_F(RoundPlay, AReviveAfterTheClockRanOutGivesTheReviveTimeAndNoHeartOverTheM
   ASSERT_TRUE(runUntilOpen("GameOver"));
   seconds(1);
   click("Canvas/Panel/Buttons/Revive");
+  ASSERT_TRUE(watchAd());
   for (int i = 0; i < 200 && state() != GameState::Planning; ++i) frames(1);
   ASSERT_EQ(state(), GameState::Planning);
   EXPECT_NEAR(clock(), get<FloatVariable>("ReviveTime")->value, 0.2f);

@@ -36,7 +36,7 @@
 #include "game/Objects/Player/Collision/BasicPlayerCollision.h"
 #include "game/Objects/Player/PlayerLineDragPathing.h"
 #include "game/Objects/Player/PlayerStepProgrammerController.h"
-#include "game/Objects/RoundFlow/EndOfRound/RewardedAdSeam.h"
+#include "engine/services/AdsService.h"
 #include "game/Objects/Units/DeathController.h"
 #include "tests/SourceTree.h"
 
@@ -81,7 +81,7 @@ class RoundScene : public ::testing::Test {
     engine.system<SceneLoader>().setLayerNames(layers());
     engine.system<AssetDatabase>().loadFolder(content() / "assets", content());
     localization.loadFolder(content() / "localization");
-    roundflow::localRewardedAdClient(engine).reset();
+    sandboxRewardedAds(engine).reset();
     engine.setSceneSource(&engine.system<SceneLoader>());
     engine.setBuildList(buildList());
     physics.setLayerNames(layers());
@@ -92,7 +92,7 @@ class RoundScene : public ::testing::Test {
   }
   void TearDown() override {
     setPrefs(engine, nullptr);
-    roundflow::localRewardedAdClient(engine).reset();
+    sandboxRewardedAds(engine).reset();
   }
 
   // Opens the round and plays the start-up countdown; the player may act afterwards.
@@ -149,6 +149,18 @@ class RoundScene : public ::testing::Test {
   void click(const char* path) {
     input.scripted().click(path);
     frames(1);
+  }
+  // The rewarded ad on screen: waits for it, watches it to its end (or not) and closes it with the
+  // screen's close button, as a player does. False when no ad came on screen.
+  bool watchAd(bool toTheEnd = true) {
+    SandboxRewardedAds& ads = sandboxRewardedAds(engine);
+    for (int i = 0; i < 600 && !ads.showing(); ++i) frames(1);
+    if (!ads.showing()) return false;
+    frames(2);  // the screen shows it
+    if (toTheEnd)
+      for (int i = 0; i < 3600 && !ads.showing()->rewardEarned(); ++i) frames(1);
+    click("Canvas/AdScreen/View/Close");
+    return !ads.showing();
   }
   // Frames until the round is back in Planning (at most `limit`); returns how many ran.
   int runUntilPlanning(int limit = 1000) {

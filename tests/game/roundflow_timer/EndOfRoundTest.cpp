@@ -13,7 +13,7 @@
 #include "game/Objects/RoundFlow/EndOfRound/LevelLoadController.h"
 #include "game/Objects/RoundFlow/EndOfRound/PauseMenu.h"
 #include "game/Objects/RoundFlow/EndOfRound/ReviveController.h"
-#include "game/Objects/RoundFlow/EndOfRound/RewardedAdSeam.h"
+#include "engine/services/AdsService.h"
 #include "game/Objects/RoundFlow/EndOfRound/RoundUI.h"
 #include "tests/game/roundflow_timer/RoundFlowTestSupport.h"
 
@@ -171,8 +171,9 @@ class Reviving : public RoundFlowFixture {
  protected:
   void SetUp() override {
     RoundFlowFixture::SetUp();
-    roundflow::localRewardedAdClient(engine).reset();
-    roundflow::localRewardedAdClient(engine).answerDelay = 0.25f;
+    ads().reset();
+    ads().answerDelay = 0.25;
+    ads().adLength = 1;
     loadAssets(engine, names.apply(R"([{"type": "BoolVariable", "name": "$HasRevived"},
       {"type": "GameStateVariable", "name": "$State", "value": "GameOver"},
       {"type": "EventObjectScriptable", "name": "$Revive"}])"));
@@ -180,8 +181,17 @@ class Reviving : public RoundFlowFixture {
     revives = asset<EventObjectScriptable>("$Revive")->AddListener([this](const std::any&) { ++reviveCalls; });
   }
   void TearDown() override {
-    roundflow::localRewardedAdClient(engine).reset();
+    ads().reset();
     RoundFlowFixture::TearDown();
+  }
+  SandboxRewardedAds& ads() { return sandboxRewardedAds(engine); }
+  // The player watches the ad on screen to its end (or not) and closes it.
+  void watch(bool toTheEnd) {
+    for (int i = 0; i < 600 && !ads().showing(); ++i) frames(1);
+    ASSERT_TRUE(ads().showing()) << "no ad came on screen";
+    if (toTheEnd)
+      for (int i = 0; i < 600 && !ads().showing()->rewardEarned(); ++i) frames(1);
+    ads().close();
   }
   void openEndScreen() {
     build(R"({"entities": [
@@ -202,36 +212,43 @@ class Reviving : public RoundFlowFixture {
 
 TEST_F(Reviving, FinishedAdRevivesOnceAfterTheServiceAnswers) {
   openEndScreen();
-  seconds(0.5f);  // the end screen loads an ad while it opens
+  seconds(1);  // the end screen initialises the client and loads an ad while it opens
+  ASSERT_TRUE(ads().isReady());
   revive->WatchAdToRevive();
   revive->WatchAdToRevive();  // a second press while the ad shows
-  EXPECT_EQ(reviveCalls, 0) << "the answer comes later";
+  EXPECT_EQ(ads().shownCount(), 1);
   EXPECT_TRUE(revive->isWaitingForAd());
-  seconds(0.5f);
+  watch(true);
+  EXPECT_EQ(reviveCalls, 0) << "the answer comes later";
+  seconds(0.1f);
   EXPECT_EQ(reviveCalls, 1);
   EXPECT_TRUE(hasRevived->value);
   EXPECT_EQ(takeLog(), (Log{"revive:completed"}));
   seconds(0.5f);
   revive->WatchAdToRevive();
   seconds(1);
+  EXPECT_FALSE(ads().showing());
   EXPECT_EQ(reviveCalls, 1) << "one revive per end screen";
 }
 
 TEST_F(Reviving, SkippedFailedOrMissingAdsDoNotRevive) {
-  struct Case { const char* what; bool loads; roundflow::AdResult result; Log heard; };
+  enum class Way { CloseEarly, FailToShow, NoFill };
+  struct Case { const char* what; Way way; Log heard; };
   std::vector<Case> cases = {
-      {"skipped", true, roundflow::AdResult::Skipped, {"revive:skipped"}},
-      {"failed while showing", true, roundflow::AdResult::Failed, {"revive:not ready"}},
-      {"no ad could be loaded", false, roundflow::AdResult::Finished, {"revive:not ready"}},
+      {"skipped: closed before the countdown ended", Way::CloseEarly, {"revive:skipped"}},
+      {"failed while showing", Way::FailToShow, {"revive:not ready"}},
+      {"no ad could be loaded", Way::NoFill, {"revive:not ready"}},
   };
   for (const Case& c : cases) {
-    roundflow::localRewardedAdClient(engine).reset();
-    roundflow::localRewardedAdClient(engine).answerDelay = 0.25f;
-    roundflow::localRewardedAdClient(engine).loadSucceeds = c.loads;
-    roundflow::localRewardedAdClient(engine).showResult = c.result;
+    ads().reset();
+    ads().answerDelay = 0.25;
+    ads().adLength = 1;
+    ads().failAllLoads(c.way == Way::NoFill);
+    if (c.way == Way::FailToShow) ads().failNextShow("The ad could not be displayed");
     openEndScreen();
-    seconds(0.5f);
+    seconds(1);
     revive->WatchAdToRevive();
+    if (c.way == Way::CloseEarly) watch(false);
     seconds(0.5f);
     EXPECT_EQ(reviveCalls, 0) << c.what;
     EXPECT_FALSE(hasRevived->value) << c.what;
@@ -256,9 +273,10 @@ TEST_F(Reviving, EndScreenAfterARevivedRoundTakesTheOfferAwayOnceAndClearsTheFla
 
 TEST_F(Reviving, AnswerArrivingAfterTheEndScreenClosedIsDropped) {
   openEndScreen();
-  seconds(0.5f);
+  seconds(1);
   revive->WatchAdToRevive();
   scene.find("Revive")->destroy();
+  watch(true);
   seconds(1);
   EXPECT_EQ(reviveCalls, 0);
   EXPECT_EQ(takeLog(), Log{});

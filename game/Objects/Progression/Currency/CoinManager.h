@@ -9,16 +9,13 @@
 #include "engine/core/Handle.h"
 #include "engine/data/Asset.h"
 
-namespace dl::roundflow {
-class IRewardedAdClient;
-}
-
 namespace dl {
 
 class EventObjectScriptable;
 class FadeGroup;
 class IntVariable;
 class PlayerPrefIntVariable;
+class RewardedAdsService;
 
 class CoinManager : public Asset {
  public:
@@ -30,7 +27,7 @@ class CoinManager : public Asset {
   bool hasDoubledCoins = false;
   Handle<FadeGroup> adButton;           // run time only; not used by the wallet's operations
   bool isLoading = false;               // not used by the wallet's operations
-  roundflow::IRewardedAdClient* client = nullptr;  // run time only; not used by the wallet's operations
+  RewardedAdsService* client = nullptr;  // run time only; not used by the wallet's operations
 
   // The balance read afresh from the preferences store (0 without a balance value).
   int CollectedCoins() const;

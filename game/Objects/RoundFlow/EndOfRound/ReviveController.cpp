@@ -2,12 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/TypeRegistry.h"
-#include "game/Objects/RoundFlow/EndOfRound/RewardedAdSeam.h"
+#include "engine/services/AdsService.h"
 
 namespace dl {
 
-using roundflow::AdResult;
-using roundflow::rewardedAdClient;
 
 void ReviveController::onCreate() {
   if (hasRevived && hasRevived->value) {
@@ -16,7 +14,20 @@ void ReviveController::onCreate() {
     hasRevived->SetValue(false);
     return;
   }
-  if (!roundflow::rewardedAdClient(engine()).isReady()) loadAd();  // have an ad ready by the time the player asks
+  // Have an ad ready by the time the player asks: the client is initialised first if it is not yet.
+  RewardedAdsService& client = rewardedAds(engine());
+  if (client.isInitialized()) {
+    if (!client.isReady()) loadAd();
+    return;
+  }
+  client.initialize([this, life = std::weak_ptr<void>(lifetime())](bool ok, const std::string& error) {
+    if (life.expired()) return;
+    if (!ok) {
+      log::info("Failed to init {}", error);
+      return;
+    }
+    if (!rewardedAds(engine()).isReady()) loadAd();
+  });
 }
 
 void ReviveController::SetButtonInactive() {
@@ -26,7 +37,7 @@ void ReviveController::SetButtonInactive() {
 void ReviveController::loadAd() {
   if (loading_) return;
   loading_ = true;
-  roundflow::rewardedAdClient(engine()).load([this, life = std::weak_ptr<void>(lifetime())](bool ok, const std::string& error) {
+  rewardedAds(engine()).load([this, life = std::weak_ptr<void>(lifetime())](bool ok, const std::string& error) {
     if (life.expired()) return;
     loading_ = false;
     if (ok) log::info("RewardedAds loaded");
@@ -44,7 +55,7 @@ void ReviveController::WatchAdToRevive() {
     log::info("Revive asked for a round that is not over; ignored");
     return;
   }
-  auto& client = roundflow::rewardedAdClient(engine());
+  RewardedAdsService& client = rewardedAds(engine());
   if (!client.isReady()) {
     OnAdNotReady.invoke();
     loadAd();
@@ -60,7 +71,7 @@ void ReviveController::WatchAdToRevive() {
 void ReviveController::onAdDone(int result) {
   showing_ = false;
   auto r = static_cast<AdResult>(result);
-  log::info("Ads finished with result: {}", roundflow::adResultName(r));
+  log::info("Ads finished with result: {}", adResultName(r));
   switch (r) {
     case AdResult::Finished:
       offerTaken_ = true;
@@ -70,6 +81,7 @@ void ReviveController::onAdDone(int result) {
       break;
     case AdResult::Skipped:
       OnRewardedAdSkip.invoke();
+      loadAd();  // the offer stays: the next ad is fetched for another try
       break;
     case AdResult::Failed:
       OnAdNotReady.invoke();

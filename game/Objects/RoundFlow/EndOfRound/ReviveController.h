@@ -3,8 +3,9 @@
 //
 // When the end screen opens after a round that was already revived (`hasRevived`), the offer is taken
 // away (OnHasSeenAd) and the flag cleared, so the next round may revive again. WatchAdToRevive shows an
-// ad through the rewarded-ad client; a finished ad sets `hasRevived`, invokes OnRewardedAdCompleted and
-// calls the OnRevive channel, which the round scene binds to its revive chain (state back to Planning,
+// ad through the engine's rewarded-ads client (initialised and loaded when the screen opens; the ad is
+// drawn full screen until the player closes it); only a finished ad sets `hasRevived`, invokes
+// OnRewardedAdCompleted and calls the OnRevive channel, which the round scene binds to its revive chain (state back to Planning,
 // the clock's revive time, the creature's lives). A skipped ad invokes OnRewardedAdSkip; no ad to show
 // or a failed one invokes OnAdNotReady (the offer stays).
 #include "engine/core/Component.h"
