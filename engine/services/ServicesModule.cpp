@@ -13,10 +13,14 @@ ServicesModule::ServicesModule(ServiceSettings settings)
       notifications_(std::make_unique<LocalNotificationService>(settings_.dataDir, [this]() -> const Clock& {
         return engine_ ? engine_->system<WallClock>().get() : clock();
       })),
-      games_(std::make_unique<LocalGamesService>(settings_.games, settings_.dataDir)) {}
+      games_(std::make_unique<LocalGamesService>(settings_.games, settings_.dataDir)),
+      push_(std::make_unique<LocalPushService>(settings_.dataDir)),
+      crash_(std::make_unique<CrashReporter>(settings_.dataDir)),
+      platform_(std::make_unique<PlatformCalls>()) {}
 
 // The clients go before the HTTP client they hold a reference to.
 ServicesModule::~ServicesModule() {
+  push_.reset();
   games_.reset();
   notifications_.reset();
   analytics_.reset();
@@ -35,6 +39,7 @@ void ServicesModule::poll(Engine& e) {
   purchases_->update(e.time().unscaledDeltaTime);
   notifications_->update(e.time().unscaledDeltaTime);
   games_->update(e.time().unscaledDeltaTime);
+  push_->update(e.time().unscaledDeltaTime);
 }
 
 }  // namespace dl

@@ -1,16 +1,20 @@
 #pragma once
 // The outside services of one engine: the HTTP client, the remote-configuration client, the
-// analytics client, the purchase client and the device's local notifications. Added to the engine as a
+// analytics client, the purchase client, the device's local notifications, push messaging, the
+// crash reporter and the device's small calls (vibration, links). Added to the engine as a
 // module, so its answers are delivered at the start of every frame (before any hook), and reached
 // through `engine.module<ServicesModule>()`.
 #include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/services/AnalyticsService.h"
+#include "engine/services/CrashReporter.h"
 #include "engine/services/GamesService.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/PurchaseService.h"
 #include "engine/services/NotificationService.h"
+#include "engine/services/PlatformCalls.h"
+#include "engine/services/PushService.h"
 #include "engine/services/RemoteConfigService.h"
 #include "engine/services/ServiceSettings.h"
 
@@ -33,6 +37,9 @@ class ServicesModule : public EngineModule {
   // The local stand-in behind notifications() (tests and the debug panel script the device with it).
   LocalNotificationService& localNotifications() { return *notifications_; }
   GamesService& games() { return *games_; }
+  LocalPushService& push() { return *push_; }
+  CrashReporter& crashReporter() { return *crash_; }
+  PlatformCalls& platform() { return *platform_; }
   // The local games service (failures can be injected), or nullptr when another one is in use.
   LocalGamesService* localGames() { return dynamic_cast<LocalGamesService*>(games_.get()); }
   const ServiceSettings& settings() const { return settings_; }
@@ -46,6 +53,9 @@ class ServicesModule : public EngineModule {
   std::unique_ptr<LocalNotificationService> notifications_;
   Engine* engine_ = nullptr;  // its wall clock is the services' clock once attached
   std::unique_ptr<GamesService> games_;
+  std::unique_ptr<LocalPushService> push_;
+  std::unique_ptr<CrashReporter> crash_;
+  std::unique_ptr<PlatformCalls> platform_;
 };
 
 }  // namespace dl
