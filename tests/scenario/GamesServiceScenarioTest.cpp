@@ -176,6 +176,7 @@ TEST_F(GamesInScenes, EachWorldsBestScoreReachesItsOwnLeaderboardAndTheTrophiesS
   Entity* row = menu("Trophies/Achievements/Row1");
   ASSERT_TRUE(row->activeInHierarchy());
   EXPECT_EQ(row->findChild("Progress")->getComponent<Label>()->text, "0 / 100");
+  EXPECT_EQ(menu("Trophies/Achievements/Kills")->getComponent<Label>()->text, "Enemies defeated: 0");
 }
 
 TEST_F(GamesInScenes, TheTrophiesButtonSignsASignedOutPlayerInFirst) {

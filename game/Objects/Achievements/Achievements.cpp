@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/services/GamesService.h"
@@ -52,6 +53,12 @@ void AchievementCounter::onCreate() {
     numberOfEnemiesKilled->ID = killCountKey(games);
     numberOfEnemiesKilled->Load();
   }
+  // A round opened without the start-up (a test, the autoplayer) still hands its best score on.
+  if (games && !LeaderboardSubmission::hasSubmitter(engine()))
+    LeaderboardSubmission::setLeaderboardSubmitter(engine(), [](CreatureInformation& world) {
+      Engine& e = Engine::current();
+      AddScoreToLeaderboard::Submit(e, world, e.system<AssetDatabase>().get<CreatureHolder>("WorldHolder"));
+    });
 }
 
 int AchievementCounter::stepsFor(int count, int divisor) {
@@ -165,10 +172,8 @@ void TrophiesScreen::ShowAchievements(const std::vector<AchievementProgress>& li
     row->entity().setActive(it != list.end());
     if (it != list.end()) row->Fill(*it);
   }
-  if (Label* k = killCountText.get()) {
-    const int kills = prefs(engine()).getInt(killCountKey(gamesOf(*this)), 0);
-    k->SetText(localization(engine()).format("TROPHIES_KILLS", std::to_string(kills)));
-  }
+  if (LocalizedLabel* k = killCountText.get())
+    k->setArgs({std::to_string(prefs(engine()).getInt(killCountKey(gamesOf(*this)), 0))});
   SetStatus("");
   Show(Page::Achievements);
 }

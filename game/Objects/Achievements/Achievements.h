@@ -94,7 +94,7 @@ class TrophiesScreen : public Component {
   Handle<Entity> leaderboardsPage;
   Handle<Entity> signInPage;
   Handle<LocalizedLabel> statusText;
-  Handle<Label> killCountText;
+  Handle<LocalizedLabel> killCountText;  // formatted with the kill count
   Handle<Entity> leaderboardRows;  // the rows are made here, one per world with a leaderboard
   TemplateRef leaderboardRowPrefab;
   CreatureHolder* creatures = nullptr;
