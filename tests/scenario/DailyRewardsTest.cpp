@@ -152,6 +152,21 @@ TEST_F(DailyCalendar, TheClaimedRewardIsShownCollectedAndTheMenuAnswersAgain) {
   EXPECT_TRUE(menu("DailyRewards/Panel")->activeSelf()) << "nothing is left over the menu taking the touch";
 }
 
+TEST_F(DailyCalendar, TheMenuButtonSaysClaimExactlyWhileADayWaits) {
+  openMenu();
+  waitForCheck();
+  Label* title = menu("DailyButton/Title")->getComponent<Label>();
+  EXPECT_EQ(title->text, "CLAIM!") << "day 1 of a new streak waits, also after the calendar looked at the clock";
+  pressDay(1);
+  EXPECT_EQ(title->text, "DAILY");
+  int64_t t = kStart;
+  for (int d = 2; d <= 7; ++d) claimAt(t += 25 * 3600, d);
+  at(t + 25 * 3600);
+  openMenu();
+  waitForCheck();
+  EXPECT_EQ(menu("DailyButton/Title")->getComponent<Label>()->text, "DAILY") << "the week is claimed: nothing waits";
+}
+
 TEST_F(DailyCalendar, MoreThanTwoDaysAwayStartsTheStreakAgainAtDayOne) {
   claimAt(kStart, 1);
   claimAt(kStart + 25 * 3600, 2);

@@ -179,6 +179,17 @@ TEST_F(GamesInScenes, EachWorldsBestScoreReachesItsOwnLeaderboardAndTheTrophiesS
   EXPECT_EQ(menu("Trophies/Achievements/Kills")->getComponent<Label>()->text, "Enemies defeated: 0");
 }
 
+TEST_F(GamesInScenes, EveryWorldsLeaderboardIsOneOfTheServiceProjects) {
+  const ServiceSettings project = contentSettings(dir);
+  for (CreatureInformation* c : get<CreatureHolder>("WorldHolder")->creatures) {
+    ASSERT_NE(c, nullptr);
+    if (c->leaderBoardName.empty()) continue;
+    bool known = false;
+    for (const LeaderboardDefinition& d : project.games.leaderboards) known = known || d.id == c->leaderBoardName;
+    EXPECT_TRUE(known) << c->leaderBoardName << " is not a leaderboard of the games-service project (ServiceSettings.json)";
+  }
+}
+
 TEST_F(GamesInScenes, TheTrophiesButtonSignsASignedOutPlayerInFirst) {
   ASSERT_TRUE(engine.loadSceneNow("MainMenu", LoadMode::Single));
   frames(3);

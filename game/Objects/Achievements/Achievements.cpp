@@ -155,6 +155,8 @@ void TrophiesScreen::Show(Page p) {
   if (Entity* e = achievementsPage.get()) e->setActive(p == Page::Achievements);
   if (Entity* e = leaderboardsPage.get()) e->setActive(p == Page::Leaderboards);
   if (Entity* e = signInPage.get()) e->setActive(p == Page::SignIn);
+  if (Image* t = achievementsTab.get()) t->color = p == Page::Achievements ? activeTabColor : tabColor;
+  if (Image* t = leaderboardsTab.get()) t->color = p == Page::Leaderboards ? activeTabColor : tabColor;
 }
 
 void TrophiesScreen::SetStatus(const std::string& key) {
@@ -369,6 +371,10 @@ DL_REGISTER_TYPE(TrophiesScreen, Component) {
   t.field("leaderboardRowPrefab", &TrophiesScreen::leaderboardRowPrefab);
   t.field("creatures", &TrophiesScreen::creatures);
   t.field("rowSpacing", &TrophiesScreen::rowSpacing);
+  t.field("achievementsTab", &TrophiesScreen::achievementsTab);
+  t.field("leaderboardsTab", &TrophiesScreen::leaderboardsTab);
+  t.field("tabColor", &TrophiesScreen::tabColor);
+  t.field("activeTabColor", &TrophiesScreen::activeTabColor);
 }
 
 DL_REGISTER_TYPE(AchievementController, Component) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 #include "engine/data/FieldCodec.h"
 #include "game/HelperScripts/Loading/Loaders.h"
 
@@ -99,6 +100,10 @@ class TrophiesScreen : public Component {
   TemplateRef leaderboardRowPrefab;
   CreatureHolder* creatures = nullptr;
   float rowSpacing = 120;
+  Handle<Image> achievementsTab;  // the tab of the page shown is lit
+  Handle<Image> leaderboardsTab;
+  Color tabColor{0.08f, 0.10f, 0.23f, 1};
+  Color activeTabColor{0.16f, 0.2f, 0.45f, 1};
 
   enum class Page { None, Achievements, Leaderboards, SignIn };
   void Show(Page page);

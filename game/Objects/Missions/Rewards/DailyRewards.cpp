@@ -281,7 +281,10 @@ void DailyRewardSystemController::update() {
   if (!loaded_) return;
   if (counter++ <= 300) return;
   counter = 0;
-  if (isDailyAvailable) isDailyAvailable->SetValue(daily::elapsed(lastClaim(), unixSeconds()) > daily::kDay);
+  // Whether a day waits to be claimed: day 1 of a new streak always, none once the week is claimed.
+  const int n = DaysClaimed();
+  if (isDailyAvailable)
+    isDailyAvailable->SetValue(n == 0 || (n < daily::kWeek && daily::elapsed(lastClaim(), unixSeconds()) > daily::kDay));
   UpdateButtons();
 }
 
