@@ -30,6 +30,7 @@
 #include "engine/platform/Services.h"
 #include "engine/render/Camera2D.h"
 #include "engine/services/CrashReporter.h"
+#include "engine/services/PushService.h"
 #include "engine/services/ServicesModule.h"
 #include "engine/tween/TweenModule.h"
 #include "engine/ui/UiScreen.h"
@@ -137,6 +138,30 @@ TEST(Restart, AReminderScheduledAtOneStartIsABannerAtTheNextStartOnceDue) {
     third.seconds(0.5f);
     EXPECT_EQ(third.engine.findComponent<NotificationBannerController>()->shownCount(), 0) << "not shown twice";
   }
+}
+
+TEST(Restart, ANewPlayerHearsTheSaleTopicOnTheMenuUnlessBlocked) {
+  TempDir dir;
+  MemoryPrefs prefs;
+  ManualClock clock(fromDateTime({2025, 9, 1, 18, 0, 0}));
+  Start game(dir.path, prefs, clock);
+  ASSERT_TRUE(game.toTheMenu());
+  game.seconds(1);
+  LocalPushService& push = game.services->push();
+  EXPECT_EQ(push.topics(), std::vector<std::string>{"Sale"}) << "subscribed without touching the setting";
+  ASSERT_TRUE(push.sendToTopic("Sale", "promotions", "Weekend sale", "Every Bits pack at half price"));
+  game.seconds(1);
+  auto* banners = game.engine.findComponent<NotificationBannerController>();
+  ASSERT_NE(banners, nullptr);
+  EXPECT_TRUE(banners->isShowing());
+  EXPECT_EQ(banners->shownTitle(), "Weekend sale");
+  // Blocked in the settings: unsubscribed, and the next sale message is not sent to this device.
+  game.engine.module<InputModule>()->scripted().click("Canvas/SettingsButton");
+  game.seconds(1);
+  game.engine.module<InputModule>()->scripted().click("Canvas/Settings/SaleNews/Switch");
+  game.seconds(1);
+  EXPECT_TRUE(push.topics().empty());
+  EXPECT_FALSE(push.sendToTopic("Sale", "promotions", "Another sale", "..."));
 }
 
 TEST(Restart, TurningNotificationsOffInTheSettingsCancelsThePendingReminder) {

@@ -21,6 +21,7 @@
 #include "game/HelperScripts/Values/FloatVariable.h"
 #include "game/HelperScripts/Values/IntVariable.h"
 #include "game/HelperScripts/Values/PlayerPrefVariables.h"
+#include "game/HelperScripts/Values/PrefsAccess.h"
 #include "game/Objects/Progression/Currency/CoinManager.h"
 #include "game/Objects/Services/Analytics.h"
 #include "game/Objects/Services/Notifications.h"
@@ -289,7 +290,14 @@ void FreeRewardWithAdController::OnAdDone(AdResult res) {
     LoadRewardedAd();  // the offer stays: another ad for another try
     return;
   }
-  numberOfAdsViewed->Add(1);
+  {
+    // The count and the Bits reach the saved game together: a game killed in between keeps neither,
+    // so a finished ad is never paid twice nor counted without its Bits.
+    PrefsBatch batch(prefs(engine()));
+    numberOfAdsViewed->Add(1);
+    if (product) product->ApplyBuy();
+    else log::error("{}: the free-coins offer has no coin item to grant", entityName());
+  }
   toastGreen("SHOP_TOAST_FREE_COINS");
   sendAdEvent(*this);
   startRoutine(rewardPlayer());
@@ -302,8 +310,6 @@ void FreeRewardWithAdController::OnAdDone(AdResult res) {
 }
 
 Routine FreeRewardWithAdController::rewardPlayer() {
-  if (product) product->ApplyBuy();
-  else log::error("{}: the free-coins offer has no coin item to grant", entityName());
   if (AudioEmitter* s = rewardSound.get()) s->PlayOnce();
   showButton(false);
   co_await WaitRealSeconds{0.1f};
