@@ -219,6 +219,7 @@ TEST_F(Results, TheButtonsFollowTheWorldsFlags) {
     win();
     EXPECT_EQ(shown("Canvas/Panel/Buttons/Retry"), c.retryShown) << c.restart << c.menu;
     EXPECT_EQ(shown("Canvas/Panel/Buttons/Menu"), c.menuShown) << c.restart << c.menu << " (never no way out)";
+    EXPECT_TRUE(shown("Canvas/Panel/Buttons/Continue")) << "the first world goes on to the second";
     engine.unloadSceneAsync("Victory");
     frames(2);
     Open();
@@ -261,6 +262,22 @@ TEST_F(Results, TheMenuShowsTheSelectedWorldsHighScore) {
   CreatureSelectorHandler::instance()->SetSelectedCreature(2);
   frames(1);
   EXPECT_EQ(text("Canvas/LevelSelect/Page/Best"), "BEST 0") << "the other world's own";
+}
+
+TEST_F(Results, AWorldThatGoesOnToTheMenuOffersNoSecondMenuButton) {
+  struct Case { bool toMenu; bool hasNext; bool continueShown; };
+  for (const Case& c : {Case{false, true, true}, Case{true, true, false}, Case{false, false, false}}) {
+    auto* world = get<CreatureInformation>("World1");
+    world->continueToMenu = c.toMenu;
+    world->afterCreature = c.hasNext ? get<CreatureInformation>("World2") : nullptr;
+    Open();
+    get<FloatVariable>("CurrentScore")->SetValue(50);
+    win();
+    EXPECT_EQ(shown("Canvas/Panel/Buttons/Continue"), c.continueShown) << c.toMenu << c.hasNext;
+    EXPECT_TRUE(shown("Canvas/Panel/Buttons/Menu"));
+    engine.unloadSceneAsync("Victory");
+    frames(2);
+  }
 }
 
 }  // namespace

@@ -133,6 +133,9 @@ bool VictoryUIFiller::Load() {
   const EndButtons buttons = endButtonsFor(world);
   showIf(restartButton, buttons.restart);
   showIf(menuButton, buttons.menu);
+  // A world that goes on to the menu anyway needs no Continue beside Menu.
+  const bool continuesToMenu = world && (world->continueToMenu || !world->afterCreature);
+  showIf(continueButton, !(continuesToMenu && buttons.menu));
 
   const bool tutorial = isPlayingTutorial && isPlayingTutorial->value;
   showIf(gameInfo, !tutorial);
