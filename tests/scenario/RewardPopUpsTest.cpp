@@ -139,8 +139,11 @@ TEST_F(Rewards, ASkinRewardUnlocksTheSkinItNamesAndOnlyThat) {
   first->SetUnlocked(firstWas ? 1 : 0);
   queue()->ClaimReward();
   EXPECT_EQ(first->IsUnlocked(), firstWas) << "an unknown skin grants nothing (not the first skin)";
-  for (int i = 0; i < holder->Length(); ++i)
-    if (holder->Item(i) != named && holder->Item(i) != first) EXPECT_FALSE(holder->Item(i)->IsUnlocked()) << i;
+  for (int i = 0; i < holder->Length(); ++i) {
+    if (holder->Item(i) != named && holder->Item(i) != first) {
+      EXPECT_FALSE(holder->Item(i)->IsUnlocked()) << i;
+    }
+  }
 }
 
 TEST_F(Rewards, TheRewardReaderRefusesASkinRewardWithoutASkin) {
