@@ -1,13 +1,17 @@
 // Rewarded ads in the real scenes, headless, watched and closed on the ad screen as a player does: the
-// revive after a finished ad only; the menu's free-coins offer up to its daily limit, kept at the limit
+// revive after a finished ad only; the shop's free-coins offer up to its daily limit, kept at the limit
 // wherever the ad is asked for, back on the next local day; the end screen's double coins granted once
 // per round and only for a finished ad; the ad loader hidden for every result.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 
 #include "engine/platform/Clock.h"
 #include "engine/services/AdsService.h"
+#include "engine/services/ServicesModule.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FadeGroup.h"
@@ -29,6 +33,9 @@ class Ads : public RoundScene {
   void SetUp() override {
     RoundScene::SetUp();
     engine.system<WallClock>().use(&clock);
+    ServiceSettings settings;
+    settings.dataDir = dataDir;
+    engine.addModule<ServicesModule>(settings);  // the store behind the offer connects through it
     ads().adLength = 2;
     get<PlayerPrefIntVariable>("NumberOfAdsViewed")->SetValue(0);
     get<PlayerPrefStringVariable>("EpochSinceFirstView")->SetValue("0");
@@ -38,6 +45,7 @@ class Ads : public RoundScene {
   void TearDown() override {
     engine.system<WallClock>().use(nullptr);
     RoundScene::TearDown();
+    std::filesystem::remove_all(dataDir);
   }
   SandboxRewardedAds& ads() { return sandboxRewardedAds(engine); }
   PlayerPrefIntVariable* balance() { return get<PlayerPrefIntVariable>("BitsBalance"); }
@@ -54,20 +62,27 @@ class Ads : public RoundScene {
     for (int i = 0; i < limit && !engine.sceneByName(scene).valid(); ++i) frames(1);
     return engine.sceneByName(scene).valid();
   }
+  // The menu, and the shop opened past its loading overlay: the free-coins offer stands there.
   void OpenMenu() {
     ASSERT_TRUE(engine.loadSceneNow("MainMenu", LoadMode::Single));
+    frames(2);
+    click("Canvas/ShopButton");
+    Entity* loading = in("MainMenu", "Canvas/Store/LoadingOverlay");
+    ASSERT_NE(loading, nullptr);
+    auto* group = loading->getComponent<FadeGroup>();
+    for (int i = 0; i < 600 && (group->blocksHits || group->alpha > 0.01f); ++i) frames(1);
     seconds(2);  // the offer initialises the client and loads an ad
     offer = engine.findComponent<FreeRewardWithAdController>();
     ASSERT_NE(offer, nullptr);
   }
   bool offered() {
-    Button* b = in("MainMenu", "Canvas/FreeCoins/Watch")->getComponent<Button>();
+    Button* b = in("MainMenu", "Canvas/Store/FreeCoins/Watch")->getComponent<Button>();
     return b->isInteractable();
   }
-  std::string availableIn() { return in("MainMenu", "Canvas/FreeCoins/AvailableIn/Text")->getComponent<Label>()->text; }
+  std::string availableIn() { return in("MainMenu", "Canvas/Store/FreeCoins/AvailableIn/Text")->getComponent<Label>()->text; }
   // Presses the free-coins button and watches the ad (to its end or not).
   bool freeCoins(bool toTheEnd) {
-    click("Canvas/FreeCoins/Watch");
+    click("Canvas/Store/FreeCoins/Watch");
     bool shown = watchAd(toTheEnd);
     seconds(1);  // the reward, and the next ad loading
     return shown;
@@ -82,6 +97,8 @@ class Ads : public RoundScene {
     seconds(2);
   }
 
+  std::filesystem::path dataDir =
+      std::filesystem::temp_directory_path() / ("dashline-ads-" + std::to_string(::getpid()));
   ManualClock clock{fromDateTime({2025, 6, 3, 10, 15, 0})};  // a Tuesday morning, local time = UTC
   FreeRewardWithAdController* offer = nullptr;
   Subscription hides;
@@ -183,7 +200,7 @@ TEST_F(Ads, SkippedOrFailedFreeCoinsAdsGiveNothingAndTheLoaderHidesForEveryResul
   ASSERT_TRUE(offered()) << "another ad is loaded for another try";
 
   ads().failNextShow("The ad could not be displayed");
-  click("Canvas/FreeCoins/Watch");
+  click("Canvas/Store/FreeCoins/Watch");
   seconds(1);
   EXPECT_EQ(balance()->LatestValue(), 0);
   EXPECT_EQ(loaderHidden, 2);
