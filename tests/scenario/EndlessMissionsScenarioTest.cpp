@@ -22,6 +22,7 @@
 #include "game/HelperScripts/EventSystem/Events.h"
 #include "game/HelperScripts/Values/FloatVariable.h"
 #include "game/HelperScripts/Values/PrefsAccess.h"
+#include "game/Objects/Configuration/Source/GameConfigHandler.h"
 #include "game/Objects/Missions/EndlessMissions.h"
 #include "game/Objects/Missions/MissionSO.h"
 #include "game/Objects/Progression/Creatures/CreatureInformation.h"
@@ -237,6 +238,16 @@ TEST(EndlessStartup, TheStartUpDrawsTheDatesMissionsAndTheLevelSelectShowsThem) 
     }
     EXPECT_EQ(rows, (std::vector<std::string>{"Kill 30 enemies", "Reach a combo of 3", "Collect 3 pick-ups",
                                               "Win without losing a heart"}));
+
+    // The next day, a configuration arrival (a fetch, an offline reading) draws that day's missions.
+    clock.advance(std::chrono::hours(24));
+    auto* config = e.findComponent<GameConfigHandler>(true);
+    ASSERT_NE(config, nullptr);
+    config->OnFetchedInfo.invoke();
+    names.clear();
+    for (Asset* a : world->levelMissions) names.push_back(a->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Endless.endless.points400", "Endless.endless.points900",
+                                               "Endless.endless.combo3", "Endless.endless.combo5"}));
     setPrefs(e, nullptr);
   }
   fs::remove_all(data);
