@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "game/HelperScripts/EventSystem/EventObjectScriptable.h"
 #include "engine/physics/components/Colliders.h"
+#include "engine/ui/Image.h"
 #include "game/HelperScripts/Values/PlayerPrefVariables.h"
 #include "game/Objects/Enemies/Movement/EnemyMovementController.h"
 #include "game/Objects/PowerUps/BatManPower.h"
@@ -314,6 +315,10 @@ TEST_F(PlayerPowers, InTheRoundTheBlackHolePullsEnemiesInAndKillsThem) {
   ASSERT_NE(h, nullptr);
   auto* hole = player->getComponent<BlackHolePower>();
   ASSERT_TRUE(hole->powerIsActive);
+  auto* tint = find("Canvas/PowerTint")->getComponent<PlayerpowerBackground>();
+  seconds(0.5f);
+  EXPECT_TRUE(tint->powerActive) << "armed: the screen takes the power's colour";
+  EXPECT_NEAR(tint->background->color.r, get<PlayerPowersInfoScriptable>("PowerBlackHole")->backgroundColor.r, 0.02f);
   Entity* beside = spawn("DotsuEnemy", {1.4f, 0.3f, 0});
   ASSERT_NE(beside, nullptr);
   Handle<DeathController> d(beside->getComponent<DeathController>());
@@ -338,6 +343,7 @@ TEST_F(PlayerPowers, InTheRoundTheBlackHolePullsEnemiesInAndKillsThem) {
   EXPECT_GE(hole->killed, 1);
   EXPECT_GT(get<FloatVariable>("NumberOfEnemiesKilled")->value, killsBefore) << "a kill of the creature's";
   EXPECT_FALSE(h->powerUsed) << "spent";
+  EXPECT_FALSE(tint->powerActive) << "and the colour goes with it";
 }
 
 // The ball: armed, the struck enemy flies on as a ball that destroys the enemy beyond it (no score) and

@@ -8,6 +8,8 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/Sprite.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/HelperScripts/EventSystem/EventScriptable.h"
@@ -83,12 +85,14 @@ void PlayerPowerHandler::ActivatePower() {
   if (powerUsed) {
     activatedPower->DeactivatePower();
     powerUsed = false;
+    OnArmedChanged.invoke();
   } else {
     activatedPower->ActivatePower();
     powerUsed = true;
     PlayerPowersInfoScriptable* info = playerPowerInfo ? playerPowerInfo->GetPowerSOFromID(currentPowerID) : nullptr;
     if (info && info->armSound)
       if (auto* sound = getComponent<SoundEffectPlayer>()) sound->PlayEffect(info->armSound);
+    OnArmedChanged.invoke();
   }
 }
 
@@ -98,6 +102,7 @@ void PlayerPowerHandler::DeactivatePowers() {
     powerUsed = false;
     SetCooldownTimer(0);
     if (powerDeactivated) powerDeactivated->Call();
+    OnArmedChanged.invoke();
   }
   activatedPower->DeactivatePower();
 }
@@ -183,6 +188,44 @@ void PlayerPowerUIController::update() {
   if (Entity* a = armedMark.get(); a && a->activeSelf() != armed) a->setActive(armed);
 }
 
+// ------------------------------------------------------------------ the background
+
+void PlayerpowerBackground::onCreate() {
+  if (!background.get()) background.reset(getComponent<Image>());
+  if (!group.get()) group.reset(getComponent<FadeGroup>());
+  currentPower = powers && selectPowerId ? powers->GetPowerSOFromID(selectPowerId->value) : nullptr;
+  RemoveBackground();
+}
+
+void PlayerpowerBackground::ToggleBackgroundColor() {
+  Image* bg = background.get();
+  if (!bg) return;
+  const Color to = powerActive || !currentPower ? defaultColor : currentPower->backgroundColor;
+  engine().system<TweenEngine>().killByTarget(bg->lifetime());
+  engine()
+      .system<TweenEngine>()
+      .toColor([h = Handle<Image>(bg)] { return h.get() ? h->color : Color{}; },
+               [h = Handle<Image>(bg)](Color c) {
+                 if (auto* i = h.get()) i->color = c;
+               },
+               to, fadeTime)
+      .setTarget(bg->lifetime());
+  powerActive = !powerActive;
+}
+
+void PlayerpowerBackground::RemoveBackground() {
+  if (Image* bg = background.get()) {
+    engine().system<TweenEngine>().killByTarget(bg->lifetime());
+    bg->color = defaultColor;
+  }
+  powerActive = false;
+}
+
+void PlayerpowerBackground::FollowArmed() {
+  const bool armed = handler.get() && handler->powerUsed;
+  if (armed != powerActive) ToggleBackgroundColor();
+}
+
 // ------------------------------------------------------------------ registration
 
 DL_REGISTER_TYPE(PlayerPowersInfoScriptable, Asset) {
@@ -213,6 +256,7 @@ DL_REGISTER_TYPE(PlayerPowerHandler, Component) {
   t.field("powerDeactivated", &PlayerPowerHandler::powerDeactivated);
   t.field("cooldownTimer", &PlayerPowerHandler::cooldownTimer);
   t.field("powerUsed", &PlayerPowerHandler::powerUsed);
+  t.field("OnArmedChanged", &PlayerPowerHandler::OnArmedChanged);
   t.method("ActivatePower", &PlayerPowerHandler::ActivatePower);
   t.method("DeactivatePowers", &PlayerPowerHandler::DeactivatePowers);
   t.method("OnKill", &PlayerPowerHandler::OnKill);
@@ -249,6 +293,20 @@ DL_REGISTER_TYPE(PlayerSpeedUpPower, Component) {
   t.field("powerInfo", &PlayerSpeedUpPower::powerInfo);
   t.field("speedPowerActive", &PlayerSpeedUpPower::speedPowerActive);
   t.field("rechargeTime", &PlayerSpeedUpPower::rechargeTime);
+}
+
+DL_REGISTER_TYPE(PlayerpowerBackground, Component) {
+  t.field("background", &PlayerpowerBackground::background);
+  t.field("group", &PlayerpowerBackground::group);
+  t.field("fadeTime", &PlayerpowerBackground::fadeTime);
+  t.field("defaultColor", &PlayerpowerBackground::defaultColor);
+  t.field("powers", &PlayerpowerBackground::powers);
+  t.field("selectPowerId", &PlayerpowerBackground::selectPowerId);
+  t.field("powerActive", &PlayerpowerBackground::powerActive);
+  t.field("handler", &PlayerpowerBackground::handler);
+  t.method("ToggleBackgroundColor", &PlayerpowerBackground::ToggleBackgroundColor);
+  t.method("RemoveBackground", &PlayerpowerBackground::RemoveBackground);
+  t.method("FollowArmed", &PlayerpowerBackground::FollowArmed);
 }
 
 DL_REGISTER_TYPE(PlayerPowerUIController, Component) {

@@ -9,12 +9,15 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/data/Asset.h"
+#include "engine/data/BoundEvent.h"
 #include "engine/data/FieldCodec.h"
 #include "engine/physics/components/PhysicsModule.h"
 
 namespace dl {
 
 class AbstractAudioHolder;
+class FadeGroup;
+class Image;
 class BoolVariable;
 class EventScriptable;
 class FloatVariable;
@@ -76,6 +79,7 @@ class PlayerPowerHandler : public Component {
   EventScriptable* powerDeactivated = nullptr;
   float cooldownTimer = 0;  // seconds charged
   bool powerUsed = false;   // armed
+  BoundEvent<> OnArmedChanged;  // armed or disarmed by the button, or spent (the power's background)
 
   void ActivatePower();
   void DeactivatePowers();
@@ -177,6 +181,30 @@ class PlayerPowerUIController : public Component {
  protected:
   void onStart() override;
   void update() override;
+};
+
+// A background in the equipped power's colour while it is armed: ToggleBackgroundColor() fades it to the
+// power's colour or back to `defaultColor`; RemoveBackground() sets the default at once. Boosters can
+// use it too.
+class PlayerpowerBackground : public Component {
+ public:
+  Handle<Image> background;  // default: the image on this entity
+  Handle<FadeGroup> group;   // default: the group on this entity
+  float fadeTime = 0.4f;
+  Color defaultColor{0, 0, 0, 0};
+  PlayerPowerHolder* powers = nullptr;
+  PlayerPrefIntVariable* selectPowerId = nullptr;
+  PlayerPowersInfoScriptable* currentPower = nullptr;
+  bool powerActive = false;
+
+  void ToggleBackgroundColor();
+  void RemoveBackground();
+  Handle<PlayerPowerHandler> handler;  // FollowArmed's
+  // Follows the handler: the power's colour while armed, the default otherwise.
+  void FollowArmed();
+
+ protected:
+  void onCreate() override;
 };
 
 }  // namespace dl
