@@ -113,6 +113,16 @@ TEST_F(GamesInScenes, KillsIncrementTheAchievementsByTheChangeOnly) {
   EXPECT_EQ(games().requests(Op::Increment), 5 + 2 + 1) << "one request per step gained, none for a kill that gains none";
 }
 
+TEST_F(GamesInScenes, SigningOutDuringARoundStopsTheIncrements) {
+  signIn();
+  Open();
+  games().signOut(nullptr);
+  frames(2);
+  ASSERT_FALSE(games().signedIn());
+  kill(100);
+  EXPECT_EQ(games().requests(Op::Increment), 0) << "nothing is sent for an account no longer signed in";
+}
+
 TEST_F(GamesInScenes, AKillWithoutAKillerCountsForNobody) {
   signIn();
   Open();
