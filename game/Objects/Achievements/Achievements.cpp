@@ -124,9 +124,11 @@ Routine GamesServiceLoader::Load() {
     const GamesPlayer p = games->player();
     if (p.state == GamesPlayer::State::SignedIn) log::info("Games service: signed in as {}", p.id);
     else log::info("Games service: signed out");
-    const CreatureHolder* all = creatures;
+    // The hook is kept by engine address: it holds no pointer, only the world list's asset name.
+    const std::string all = creatures ? creatures->name() : "WorldHolder";
     LeaderboardSubmission::setLeaderboardSubmitter(engine(), [all](CreatureInformation& world) {
-      AddScoreToLeaderboard::Submit(Engine::current(), world, all);
+      Engine& e = Engine::current();
+      AddScoreToLeaderboard::Submit(e, world, e.system<AssetDatabase>().get<CreatureHolder>(all));
     });
   } else {
     log::warn("No games service in this engine; achievements and leaderboards are not sent");
