@@ -91,7 +91,8 @@ void PurchaseService::open() {
                  "product TEXT NOT NULL, state INTEGER NOT NULL, ts INTEGER NOT NULL, error TEXT NOT NULL, "
                  "resolution INTEGER NOT NULL DEFAULT 0)") &&
             exec(db_, "CREATE TABLE IF NOT EXISTS owned (product TEXT PRIMARY KEY, original TEXT NOT NULL)") &&
-            exec(db_, "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+            exec(db_, "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value INTEGER NOT NULL)") &&
+            exec(db_, "CREATE TABLE IF NOT EXISTS history (id TEXT PRIMARY KEY, product TEXT NOT NULL, ts INTEGER NOT NULL)");
   if (!ok) {
     // A damaged file: moved aside, a fresh one started (the store's records are the store's, but a
     // crash here would lose the game more than these rows).
@@ -111,6 +112,7 @@ void PurchaseService::open() {
          "resolution INTEGER NOT NULL DEFAULT 0)");
     exec(db_, "CREATE TABLE IF NOT EXISTS owned (product TEXT PRIMARY KEY, original TEXT NOT NULL)");
     exec(db_, "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+    exec(db_, "CREATE TABLE IF NOT EXISTS history (id TEXT PRIMARY KEY, product TEXT NOT NULL, ts INTEGER NOT NULL)");
   }
   persistent_ = where != ":memory:";
   sqlite3_stmt* st = nullptr;
@@ -319,6 +321,35 @@ void PurchaseService::store(const Transaction& t) {
   sqlite3_finalize(st);
 }
 
+// The payment is taken: the open transaction, the account's history and (for a non-consumable) its
+// ownership are written together, so a quit at any point leaves all of them or none.
+void PurchaseService::charge(const Transaction& t) {
+  exec(db_, "BEGIN IMMEDIATE");
+  store(t);
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, "INSERT OR IGNORE INTO history (id, product, ts) VALUES (?1, ?2, ?3)", -1, &st, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(st, 1, t.transactionId.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, t.productId.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(st, 3, t.timestamp);
+    sqlite3_step(st);
+  }
+  sqlite3_finalize(st);
+  auto p = products_.find(t.productId);
+  if (p != products_.end() && !p->second.consumable) own(t.productId, t.transactionId);
+  if (!exec(db_, "COMMIT")) exec(db_, "ROLLBACK");
+  ++completed_;
+}
+
+std::vector<std::pair<std::string, std::string>> PurchaseService::history() const {
+  std::vector<std::pair<std::string, std::string>> out;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT id, product FROM history ORDER BY ts, id", -1, &st, nullptr) == SQLITE_OK)
+    while (sqlite3_step(st) == SQLITE_ROW)
+      out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+  sqlite3_finalize(st);
+  return out;
+}
+
 void PurchaseService::forget(const std::string& transactionId) {
   open_.erase(transactionId);
   sqlite3_stmt* st = nullptr;
@@ -412,12 +443,8 @@ void PurchaseService::confirmSheet() {
       // The payment is taken before the answer: a quit now still hands the purchase over at the next start.
       t.state = o == PurchaseOutcome::Purchased ? TransactionState::Purchased : TransactionState::Failed;
       if (o == PurchaseOutcome::Failed) t.error = "declined";
-      store(t);
-      if (t.state == TransactionState::Purchased) {
-        ++completed_;
-        auto p = products_.find(productId);
-        if (p != products_.end() && !p->second.consumable) own(productId, id);
-      }
+      if (t.state == TransactionState::Purchased) charge(t);
+      else store(t);
       deliverLater(settings_.answerDelaySeconds, id);
       break;
     }
@@ -451,12 +478,8 @@ void PurchaseService::resolve(std::string transactionId, bool purchased, std::st
   t.state = purchased ? TransactionState::Purchased : TransactionState::Failed;
   t.error = std::move(error);
   t.timestamp = nowMs();
-  store(t);
-  if (purchased) {
-    ++completed_;
-    auto p = products_.find(t.productId);
-    if (p != products_.end() && !p->second.consumable) own(t.productId, t.transactionId);
-  }
+  if (purchased) charge(t);
+  else store(t);
   deliver(t);
 }
 

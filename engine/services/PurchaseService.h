@@ -137,6 +137,8 @@ class PurchaseService {
   // --- inspection
   std::vector<Transaction> unfinished() const;
   std::vector<std::string> ownedProducts() const;
+  // Every payment the account was charged for (transaction id, product), oldest first.
+  std::vector<std::pair<std::string, std::string>> history() const;
   int purchasesCompleted() const { return completed_; }
   bool persistent() const { return persistent_; }
 
@@ -152,6 +154,7 @@ class PurchaseService {
   void deliver(const Transaction& t);
   void deliverLater(double delay, std::string transactionId);
   void store(const Transaction& t);
+  void charge(const Transaction& t);
   void forget(const std::string& transactionId);
   void own(const std::string& productId, const std::string& transactionId);
   std::string newTransactionId();
