@@ -198,6 +198,28 @@ TEST_F(Store, ShopButtonOpensTheShopBehindItsLoadingOverlay) {
   EXPECT_FALSE(group->blocksHits);
 }
 
+TEST_F(Store, AFailedConnectionStillEndsTheLoadingOverlayAndCanBeRetried) {
+  Game g(dir);
+  g.store().failNextConnects = 1;
+  ASSERT_TRUE(g.engine.loadSceneNow("MainMenu", LoadMode::Single));
+  g.frames(2);
+  g.tap("Canvas/ShopButton");
+  auto* group = g.at("Canvas/Store/LoadingOverlay")->getComponent<StoreLoadingController>()->group.get();
+  g.until([&] { return !group->blocksHits; });
+  EXPECT_FALSE(g.controller()->IsConnected());
+  g.frames(30);
+  const std::string price = std::string(kTiles) + "BitsSmall/Buy/Price";
+  EXPECT_EQ(g.at(price)->getComponent<Label>()->text, "-.--");
+  // Buying asks the store to connect again and says why nothing happened.
+  g.tap(std::string(kTiles) + "BitsSmall/Buy");
+  EXPECT_EQ(g.store().sheet(), nullptr);
+  EXPECT_FALSE(g.waiting()->showing());
+  EXPECT_EQ(g.toasts(), std::vector<std::string>{"The store cannot be reached"});
+  g.until([&] { return g.controller()->IsConnected(); });
+  g.frames(2);
+  EXPECT_EQ(g.at(price)->getComponent<Label>()->text, "$0.99");
+}
+
 TEST_F(Store, BuyingABitsPackPendingThenPurchasedGrantsOnce) {
   Game g(dir);
   g.openShop();
