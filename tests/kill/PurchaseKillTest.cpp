@@ -5,7 +5,7 @@
 // payment the store charged is granted exactly once: the ledger of granted transactions is the store's
 // history, and the Bits balance is the sum of what was charged for.
 //
-// The number of kill points comes from DL_KILL_POINTS (scripts/kill-test runs 200; the test suite a few).
+// The number of kill points comes from DL_KILL_POINTS (scripts/kill-test-purchases runs 200; the test suite a few).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
