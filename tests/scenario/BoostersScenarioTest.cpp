@@ -107,6 +107,8 @@ TEST_F(Boosters, APackBoughtAfterYesWithExactlyItsPriceAndNothingAfterNo) {
   pack->Buy();
   frames(1);
   ASSERT_EQ(questions(), 1u);
+  EXPECT_EQ(engine.findComponent<AcceptPopUpController>()->textmesh->text, "Buy the Starter pack for 120 Bits?")
+      << "a pack's question";
   answer(false);
   EXPECT_EQ(bits->CollectedCoins(), pack->price);
   EXPECT_EQ(stock("BoosterSpeed"), 0);

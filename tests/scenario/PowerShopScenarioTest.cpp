@@ -155,6 +155,11 @@ TEST_F(PowerShop, AnUnlockedPowerIsEquippedAfterYes) {
   input.scripted().click("Canvas/PowerShop/PowersPage/Power4/Equip");
   frames(2);
   ASSERT_EQ(questions(), 1u);
+  answer(false);
+  EXPECT_EQ(selected(), 0) << "declined: nothing changes";
+  input.scripted().click("Canvas/PowerShop/PowersPage/Power4/Equip");
+  frames(2);
+  ASSERT_EQ(questions(), 1u);
   answer(true);
   EXPECT_EQ(selected(), stop->powerInfoSO->id);
   EXPECT_TRUE(stop->equippedMark->activeSelf());
