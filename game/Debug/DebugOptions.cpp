@@ -1,4 +1,5 @@
 #include "game/Debug/DebugOptions.h"
+#include "game/Debug/ServicesDebug.h"
 #include "game/Debug/StoreDebug.h"
 
 #include <imgui.h>
@@ -213,6 +214,7 @@ void DebugOptionsController::draw() {
   if (ImGui::Button("Free everything")) GetFreeEverything();
   if (ImGui::Button("Wipe all data")) ClearData();
   drawStoreDebugOptions(engine());
+  drawServicesDebugOptions(engine());
 }
 
 // ------------------------------------------------------------------ version label
