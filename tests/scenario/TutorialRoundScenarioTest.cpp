@@ -32,9 +32,12 @@ class TutorialRound : public RoundScene {
     dialog = at("Canvas/Dialog")->getComponent<DialogController>();
     ASSERT_NE(dialog, nullptr);
   }
-  // Taps the dialog until it shows another line than `line` (at most a few taps).
+  // Taps the dialog until it shows another line than `tag` (at most a few taps); the last line's tap
+  // may end the scene, and the dialog with it.
   void tapPast(const char* tag) {
-    for (int i = 0; i < 4 && dialog->currentLine() && dialog->currentLine()->localizationTag == tag; ++i) {
+    Handle<DialogController> d(dialog);
+    auto showing = [&] { return d.get() && d->currentLine() && d->currentLine()->localizationTag == tag; };
+    for (int i = 0; i < 4 && showing(); ++i) {
       input.scripted().click("Canvas/Dialog/Tap");
       seconds(0.4f);
     }
