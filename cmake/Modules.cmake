@@ -24,17 +24,32 @@
 
 set_property(GLOBAL PROPERTY DL_LAYERS "")
 
-# DL_PCH=ON precompiles the standard headers nearly every file includes (they are most of what a small
-# component's compile parses). Off by default: a precompiled header holds its build folder's paths, so
-# the compiler cache would then hit only within one build folder, never across clones.
-option(DL_PCH "Precompile the common standard headers (ccache then hits only within one build folder)" OFF)
+# Precompiled headers: most of a small file's compile is parsing the standard library (and fmt, through
+# the log header; gtest in a test), so every target of several files precompiles those once. A precompiled
+# header is made per target (GCC takes one only with the very macros it was made with, and the targets'
+# package macros differ); a target of fewer files gains less than making it costs, and goes without.
+# The compiler cache still hits across clones and build folders: the precompiled header's own compile is
+# cached like any other, so every clone gets the same bytes back, and the files that include it hit in
+# turn (the sloppiness below lets the cache take a header made just before the compile that uses it).
+# dl_pch(TARGET [headers...]) adds headers a target's files mostly include (e.g. <nlohmann/json.hpp>).
+option(DL_PCH "Precompile the standard headers (and fmt, gtest) of every target of several files" ON)
+set(DL_PCH_MIN_SOURCES 4)
+set(DL_PCH_COMMON <algorithm> <any> <cmath> <coroutine> <cstdint> <functional> <map> <memory> <string>
+    <typeindex> <unordered_map> <variant> <vector>)
 function(dl_pch target)
-  if(DL_PCH)
-    target_precompile_headers(${target} PRIVATE <algorithm> <any> <cmath> <coroutine> <cstdint> <functional>
-      <map> <memory> <string> <typeindex> <unordered_map> <variant> <vector>)
+  # GCC's only: clang's precompiled header records header times, which the cache would carry across clones.
+  if(NOT DL_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
   endif()
+  get_target_property(srcs ${target} SOURCES)
+  list(FILTER srcs INCLUDE REGEX "\\.cpp$")
+  list(LENGTH srcs n)
+  if(n LESS DL_PCH_MIN_SOURCES)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE ${DL_PCH_COMMON} ${ARGN})
 endfunction()
-if(DL_PCH AND CCACHE)
+if(DL_PCH AND CCACHE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
 endif()
@@ -46,12 +61,13 @@ function(dl_declare_layer path name)
   set_property(GLOBAL APPEND PROPERTY DL_LAYERS "${rel}|${name}|${deps}")
 endfunction()
 
-# dl_module(NAME [EXCLUDE files...] DEPS... [LOADED packages...]): the library of the calling folder
-# (EXCLUDE: sources of the folder's own program, e.g. its main.cpp). LOADED packages are opened at run
+# dl_module(NAME [EXCLUDE files...] DEPS... [LOADED packages...] [PCH headers...]): the library of the
+# calling folder (EXCLUDE: sources of the folder's own program, e.g. its main.cpp; PCH: package headers
+# most of its files include, precompiled with the standard ones). LOADED packages are opened at run
 # time, when first needed (engine/core/SharedLibrary.h): their headers are declared and found, but they
 # are not linked, so a run that never needs one never loads it.
 function(dl_module name)
-  cmake_parse_arguments(M "" "" "EXCLUDE;DEPS;LOADED" ${ARGN})
+  cmake_parse_arguments(M "" "" "EXCLUDE;DEPS;LOADED;PCH" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(x ${M_EXCLUDE})
     list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${x})
@@ -63,7 +79,11 @@ function(dl_module name)
   endforeach()
   if(srcs)
     add_library(${name} OBJECT ${srcs})
-    dl_pch(${name})
+    if(M_DEPS MATCHES "dl_core|spdlog")
+      dl_pch(${name} <spdlog/fmt/fmt.h> ${M_PCH})
+    else()
+      dl_pch(${name} ${M_PCH})
+    endif()
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${M_DEPS})
     foreach(p ${M_LOADED})
@@ -134,17 +154,24 @@ function(dl_counted_allocations target)
   target_sources(${target} PRIVATE $<TARGET_OBJECTS:dl_counted_allocations_objects>)
 endfunction()
 
-# dl_test(NAME DIR DEPS...): one GoogleTest binary per tests/ subfolder, registered with CTest. Tests find
-# the source tree (content/, fixtures) through DL_SOURCE_DIR in their environment, not a compiled-in
-# path (which would differ, and miss the compiler cache, in every clone).
+# dl_test(NAME DIR DEPS... [PCH headers...]): one GoogleTest binary per tests/ subfolder, registered with
+# CTest. Tests find the source tree (content/, fixtures) through DL_SOURCE_DIR in their environment, not
+# a compiled-in path (which would differ, and miss the compiler cache, in every clone).
+# In an optimised build the test files themselves are compiled at -O1: what they test is compiled in its
+# modules at the build's own level, and a file of test macros costs half again as much at -O3.
 function(dl_test name dir)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "" "DEPS;PCH" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
-  dl_pch(${name})
+  if(T_DEPS MATCHES "dl_core")
+    dl_pch(${name} <gtest/gtest.h> <spdlog/fmt/fmt.h> ${T_PCH})
+  else()
+    dl_pch(${name} <gtest/gtest.h> ${T_PCH})
+  endif()
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   set(pkgs ${T_DEPS})
   list(FILTER pkgs EXCLUDE REGEX "^dl_")

@@ -540,8 +540,14 @@ Entity* Engine::findWithTag(const std::string& tag) const {
 }
 
 std::vector<Entity*> Engine::findAllWithTag(const std::string& tag) const {
-  // Asked every frame by the autoplayer: one plain pass over the scenes' entities.
   std::vector<Entity*> out;
+  findAllWithTag(tag, out);
+  return out;
+}
+
+void Engine::findAllWithTag(const std::string& tag, std::vector<Entity*>& out) const {
+  // Asked every frame by the autoplayer: one plain pass over the scenes' entities, into its own list.
+  out.clear();
   auto visit = [&](const Scene& s) {
     for (const auto& e : s.entities_)
       if (!e->destroyed_ && e->tag_ == tag && isActiveInWorld(*e)) out.push_back(e.get());
@@ -549,7 +555,6 @@ std::vector<Entity*> Engine::findAllWithTag(const std::string& tag) const {
   for (auto& s : scenes_)
     if (!s->unloading_) visit(*s);
   visit(*persistent_);
-  return out;
 }
 
 Entity* Engine::findByPath(const std::string& path) const {

@@ -180,6 +180,7 @@ class Engine {
   // --- finding (open scenes and the persistent one; active entities unless asked)
   Entity* findWithTag(const std::string& tag) const;
   std::vector<Entity*> findAllWithTag(const std::string& tag) const;
+  void findAllWithTag(const std::string& tag, std::vector<Entity*>& out) const;  // into `out`, cleared first
   Entity* findByPath(const std::string& path) const;
   template <typename T> T* findComponent(bool includeInactive = false) const {
     T* found = nullptr;

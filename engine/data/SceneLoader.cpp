@@ -38,6 +38,7 @@ void SceneLoader::setContentRoot(const fs::path& root) {
   templateCache_.clear();
   templateFiles_.clear();
   templateErrors_.clear();
+  sceneDocs_.clear();
   templatePaths_.reset();
 }
 
@@ -126,19 +127,27 @@ bool SceneLoader::buildFromText(const std::string& file, const std::string& text
 
 void SceneLoader::buildDocument(const std::string& text, Scene& scene, LoadContext& ctx) {
   std::vector<std::function<void()>>& deferred = *ctx.deferred;
-  json doc;
-  std::string why;
-  if (!parseJson(text, doc, why)) {
-    ctx.error("/", why);
-    return;
+  ParsedScene& cached = sceneDocs_[ctx.file];
+  if (!cached.doc || cached.text != text) {
+    auto parsed = std::make_shared<json>();
+    std::string why;
+    if (!parseJson(text, *parsed, why)) {
+      sceneDocs_.erase(ctx.file);
+      ctx.error("/", why);
+      return;
+    }
+    cached.text = text;
+    cached.doc = std::move(parsed);
   }
+  const std::shared_ptr<const json> keep = cached.doc;  // the entities' build may load other scenes
+  const json& doc = *keep;
   if (!doc.is_object() || !doc.contains("entities") || !doc["entities"].is_array()) {
     ctx.error("/", "a scene needs an \"entities\" list");
     return;
   }
   for (auto it = doc.begin(); it != doc.end(); ++it)
     if (it.key() != "entities" && it.key() != "description") ctx.error("/" + it.key(), "unknown key");
-  auto& list = doc["entities"];
+  const json& list = doc["entities"];
   for (size_t i = 0; i < list.size(); ++i) buildEntity(list[i], scene, nullptr, ctx, "/entities/" + std::to_string(i), 0);
   runDeferred(deferred);
 }

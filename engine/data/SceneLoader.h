@@ -76,6 +76,13 @@ class SceneLoader : public SceneSource {
   const std::map<std::string, std::filesystem::path>& templatePaths() const;
   mutable std::unique_ptr<std::map<std::string, std::filesystem::path>> templatePaths_;
   std::map<std::string, std::string> templateErrors_;  // why a cached template is unusable
+  // The last document read from each scene file, with its text: a scene loaded again (every retry of a
+  // round) is parsed again only when its file changed.
+  struct ParsedScene {
+    std::string text;
+    std::shared_ptr<const nlohmann::json> doc;
+  };
+  std::map<std::string, ParsedScene> sceneDocs_;
 };
 
 // Copies a template into the world: a child of `parent` (or a root of `scene`, or of the last open

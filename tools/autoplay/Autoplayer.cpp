@@ -101,25 +101,30 @@ void Autoplayer::play(Engine& engine) {
 void Autoplayer::trackEnemies(Engine& engine, double dt) {
   const double ratio = worldRatio_ ? readValue(worldRatio_) : 1.0;
   const float worldDt = static_cast<float>(dt * std::max(ratio, 0.0));
-  std::vector<Tracked> next;
-  for (Entity* e : engine.findAllWithTag("Enemy")) {
-    Tracked t{Handle<Entity>(e), e->position().xy(), {}, {}};
+  std::vector<Tracked>& next = trackedNext_;  // both lists keep their storage from frame to frame
+  next.clear();
+  engine.findAllWithTag("Enemy", enemies_);
+  for (size_t i = 0; i < enemies_.size(); ++i) {
+    Entity* e = enemies_[i];
+    // Each enemy is listed once, mostly where it was the frame before: look there first.
+    const Tracked* old = i < tracked_.size() && tracked_[i].enemy.get() == e ? &tracked_[i] : nullptr;
+    for (size_t k = 0; !old && k < tracked_.size(); ++k)
+      if (tracked_[k].enemy.get() == e) old = &tracked_[k];
+    Tracked t{old ? old->enemy : Handle<Entity>(e), e->position().xy(), {}, {}};
     t.anchor = t.pos;
-    for (const Tracked& old : tracked_)
-      if (old.enemy.get() == e) {
-        t.velocity = old.velocity;
-        t.anchor = old.anchor;
-        t.worldTime = old.worldTime + worldDt;
-        if (t.worldTime >= 0.06f) {
-          t.velocity = (t.pos - t.anchor) * (1.0f / t.worldTime);
-          t.anchor = t.pos;
-          t.worldTime = 0;
-        }
-        break;
+    if (old) {
+      t.velocity = old->velocity;
+      t.anchor = old->anchor;
+      t.worldTime = old->worldTime + worldDt;
+      if (t.worldTime >= 0.06f) {
+        t.velocity = (t.pos - t.anchor) * (1.0f / t.worldTime);
+        t.anchor = t.pos;
+        t.worldTime = 0;
       }
+    }
     next.push_back(t);
   }
-  tracked_ = std::move(next);
+  tracked_.swap(next);
 }
 
 std::string Autoplayer::endingNow() const {

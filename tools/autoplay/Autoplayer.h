@@ -133,6 +133,8 @@ class Autoplayer : public EngineModule {
   const Asset* worldRatio_ = nullptr;  // the planning slow-down of enemy motion
   bool bound_ = false;
   std::vector<Tracked> tracked_;
+  std::vector<Tracked> trackedNext_;  // the next frame's list, built here and swapped in
+  std::vector<Entity*> enemies_;      // this frame's enemies
 
   Handle<Entity> player_;
   PlayerLineDragPathing* planner_ = nullptr;  // valid while player_ is

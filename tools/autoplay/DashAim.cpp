@@ -104,6 +104,7 @@ Vec2 chooseDash(const AimInput& in, Random& rng, const ReflectFn& reflect, int* 
           followHits = b.hits;
           follow = static_cast<float>(b.hits);
         }
+        if (static_cast<size_t>(followHits) == rest.size()) break;  // none can strike more
       }
     }
     const float total = a.score + 0.8f * follow;
