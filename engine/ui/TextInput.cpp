@@ -47,6 +47,13 @@ void TextInput::endEdit() {
   editEnded.invoke(text);
 }
 
+void TextInput::submit() {
+  if (!focused_) return;
+  onSubmit.invoke(text);
+  submitted.invoke(text);
+  endEdit();
+}
+
 void TextInput::onDisable() {
   Selectable::onDisable();
   if (focused_) endEdit();
@@ -77,6 +84,7 @@ DL_REGISTER_TYPE(TextInput, Selectable) {
   t.field("text", &TextInput::text);
   t.field("characterLimit", &TextInput::characterLimit);
   t.field("textLabel", &TextInput::textLabel);
+  t.field("onSubmit", &TextInput::onSubmit);
   t.field("placeholder", &TextInput::placeholder);
   t.field("caretColor", &TextInput::caretColor);
   t.field("onValueChanged", &TextInput::onValueChanged);

@@ -193,6 +193,9 @@ void UiSystem::key(UiKey k) {
   switch (k) {
     case UiKey::Backspace: f->backspace(); break;
     case UiKey::Enter:
+      f->submit();
+      focus(nullptr);
+      break;
     case UiKey::Escape: focus(nullptr); break;
     case UiKey::Delete: break;
   }

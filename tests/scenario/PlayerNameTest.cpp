@@ -152,6 +152,19 @@ TEST_F(PlayerName, EntryChecksTheNameAndASecondStartReadsItBack) {
       if (!c.kept) game.click("Canvas/Profile/NameEntry/Box/Cancel");
       EXPECT_FALSE(entry->activeSelf()) << c.typed;
     }
+    // Enter in the field saves like SAVE; CANCEL keeps the old name.
+    game.click("Canvas/Profile/Rename");
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(game.engine.system<UiSystem>().typeKey("backspace"));  // "Ada"
+    EXPECT_TRUE(game.engine.system<UiSystem>().typeText("Kai"));
+    EXPECT_TRUE(game.engine.system<UiSystem>().typeKey("enter"));
+    game.frames(1);
+    EXPECT_EQ(game.storedName(), "Kai");
+    EXPECT_FALSE(game.at("Canvas/Profile/NameEntry")->activeSelf());
+    game.click("Canvas/Profile/Rename");
+    EXPECT_TRUE(game.engine.system<UiSystem>().typeText("Zed"));
+    game.click("Canvas/Profile/NameEntry/Box/Cancel");
+    EXPECT_EQ(game.storedName(), "Kai");
+    game.enterName("Ada");
     // The entry offers the current name again.
     game.click("Canvas/Profile/Rename");
     EXPECT_EQ(game.at("Canvas/Profile/NameEntry/Box/Field")->getComponent<TextInput>()->text, "Ada");

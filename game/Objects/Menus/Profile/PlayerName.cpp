@@ -73,6 +73,8 @@ NameChanger::Verdict NameChanger::Check(const std::string& entry, std::string& s
 
 void NameChanger::onCreate() {
   if (Label* e = errorText.get()) e->entity().setActive(false);
+  // Enter in the field saves as SAVE does (leaving the field by a press elsewhere does not).
+  if (TextInput* f = inputField.get()) sub_ = f->submitted.add([this](const std::string&) { CheckPlayerInput(); }, this, 0, lifetime());
 }
 
 void NameChanger::Open() {
