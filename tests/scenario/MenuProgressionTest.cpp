@@ -23,6 +23,7 @@
 #include "game/Objects/Menus/Skins/SkinScreens.h"
 #include "game/Objects/Progression/Skins/SkinHolder.h"
 #include "game/Objects/Progression/Currency/CurrencyViews.h"
+#include "game/Objects/Tutorials/Dialogue.h"
 #include "game/HelperScripts/Presentation/AnimationHandlers.h"
 #include "engine/ui/Image.h"
 #include "tests/scenario/RoundSceneFixture.h"
@@ -597,6 +598,22 @@ TEST_F(MenuScene, TheFirstStartsFreePickGrantsExactlyTheChosenSkinOnce) {
   frames(1);
   EXPECT_FALSE(findIn("MainMenu", "Canvas/FirstSkinPick")->activeSelf());
   EXPECT_FALSE(holder->GetSkinInformationHolder(1)->IsUnlocked());
+}
+
+// A player who came through the tutorial meets the free pick right after the menu's welcome.
+TEST_F(MenuScene, TheFreePickFollowsTheMenusWelcomeAfterTheTutorial) {
+  pref("HasSelectedSkinBefore")->SetValue(0);
+  pref("HasPlayedOnce")->SetValue(1);
+  pref("HasSeenMenuTutorial")->SetValue(0);
+  OpenMenu();
+  Entity* pick = findIn("MainMenu", "Canvas/FirstSkinPick");
+  EXPECT_FALSE(pick->activeSelf());
+  for (int i = 0; i < 40 && findIn("MainMenu", "Canvas/MenuWelcome"); ++i) {
+    if (DialogController* d = engine.findComponent<DialogController>()) d->OnClick();
+    seconds(0.5f);
+  }
+  ASSERT_EQ(findIn("MainMenu", "Canvas/MenuWelcome"), nullptr) << "the welcome was tapped through";
+  EXPECT_TRUE(pick->activeSelf());
 }
 
 // The skin buttons: a press shows that skin, a lock sits on the skins not owned, the worn one is
