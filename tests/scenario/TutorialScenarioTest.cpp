@@ -26,8 +26,9 @@ class TutorialWorld : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
   // One run on the shared data folder; its report.
-  json start(const std::string& tag, bool autoplay, double seconds) {
+  json start(const std::string& tag, bool autoplay, double seconds, const std::string& input = "") {
     dl::app::Options o;
+    o.inputFile = input;
     o.headless = true;
     o.autoplay = autoplay;
     o.seed = 11;
@@ -78,6 +79,24 @@ TEST_F(TutorialWorld, TheAutoplayerFinishesItFromAnEmptyDataFolderAndTheNextStar
   EXPECT_EQ(second["values"]["SceneToLoad"], "MainMenu");
   EXPECT_EQ(second["channels"]["TutoMoveBegin"], 0);
   EXPECT_EQ(second["log"]["errors"], 0) << second["log"].dump(2);
+}
+
+// A new player's own fingers (tests/scenario/TutorialNewPlayer.input.json, mouse presses, holds,
+// drags and taps timed as a player reads): a quick tap first is refused, then every lesson passes.
+// The script is timed to today's lessons; a changed lesson needs it re-timed (`--input` with
+// `--screenshot` at the failing second shows where it parted).
+TEST_F(TutorialWorld, AScriptedNewPlayerWithTheMouseFinishesIt) {
+  json r = start("mouse", false, 70, (dl::test::sourceDir() / "tests/scenario/TutorialNewPlayer.input.json").string());
+  ASSERT_TRUE(r.contains("channels")) << r.dump(1);
+  EXPECT_EQ(r["openScenes"], json::array({"MainMenu"}));
+  const json& ch = r["channels"];
+  EXPECT_EQ(ch["OnPressTooShort"], 1);  // the quick tap before the first hold: "Hold, then drag"
+  EXPECT_EQ(ch["TutoMoveDone"], 1);
+  EXPECT_GE(ch["OnTutorialUndo"], 1);
+  EXPECT_EQ(ch["OnEnemyKilled"], 4);
+  EXPECT_EQ(ch["TutoStopClock"], 1);
+  EXPECT_EQ(r["values"]["HasPlayedOnce"], 1);
+  EXPECT_EQ(r["values"]["HasSeenMenuTutorial"], 1);
 }
 
 }  // namespace
