@@ -126,7 +126,9 @@ TEST_F(Ads, OnlyAFinishedAdRevivesTheRound) {
     loseWithBits(0);
     if (c.way == Way::FailToShow) ads().failNextShow("The ad could not be displayed");
     click("Canvas/Panel/Buttons/Revive");
-    if (c.way == Way::FailToShow) EXPECT_FALSE(watchAd()) << "nothing came on screen";
+    if (c.way == Way::FailToShow) {
+      EXPECT_FALSE(watchAd()) << "nothing came on screen";
+    }
     else EXPECT_TRUE(watchAd(c.way == Way::Finish));
     seconds(1);
     EXPECT_EQ(state() == GameState::Planning, c.revived);

@@ -50,7 +50,9 @@ TEST_F(Feedback, ThePromptShowsOnceFromFiveGamesOn) {
     get<PlayerPrefIntVariable>("FeedbackPromptShown")->SetValue(0);
     EXPECT_EQ(promptShown(), c.shown);
     EXPECT_EQ(games()->LatestValue(), c.games) << "the count is the games played, nothing else";
-    if (c.shown) EXPECT_FALSE(promptShown()) << "once";
+    if (c.shown) {
+      EXPECT_FALSE(promptShown()) << "once";
+    }
   }
 }
 

@@ -302,7 +302,9 @@ TEST_F(PlayerPowers, InTheRoundArmedSpeedUpRunsTheDashFaster) {
     drag({270, 720}, {0, 4});
     click("Canvas/HUD/Launch");
     ASSERT_EQ(state(), GameState::Moving);
-    if (armed) EXPECT_TRUE(find("Player/SpeedAura/Streaks")->activeSelf());
+    if (armed) {
+      EXPECT_TRUE(find("Player/SpeedAura/Streaks")->activeSelf());
+    }
     framesTaken[armed] = runUntilPlanning(400);
   }
   EXPECT_LT(framesTaken[1], framesTaken[0]);
