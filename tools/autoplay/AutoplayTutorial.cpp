@@ -32,7 +32,9 @@ bool Autoplayer::playTutorial(Engine& engine) {
   }
   if (!planner_ || !player_.get() || state_->value != GameState::Planning) return false;
   if (levelStarted_ && !levelStarted_->value) return false;
-  // The undo lesson: one dash drawn, then taken back.
+  // The undo lesson: one dash drawn, then taken back. Without a dash there is nothing to take back
+  // (and no lesson to look for: the scene walk is most of a planning frame's cost).
+  if (planner_->stepPositions.empty()) return false;
   for (ControlsTutorial* c : engine.findComponents<ControlsTutorial>()) {
     EventListener* undo = c->OnUndo.get();
     if (!undo || !undo->isActiveAndEnabled()) continue;
