@@ -113,7 +113,9 @@ TEST(CrashReports, AHandlerInACrashingChildWritesTheReportAndTheNextStartReadsIt
     // The signal still ends the process: by itself, or through the handler that was there before ours
     // (the sanitizer build's, which reports and exits with a failure).
     ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0)) << status;
-    if (WIFSIGNALED(status)) EXPECT_EQ(WTERMSIG(status), c.signal);
+    if (WIFSIGNALED(status)) {
+      EXPECT_EQ(WTERMSIG(status), c.signal);
+    }
 
     CrashReporter next(dir.path);
     std::optional<std::string> report = next.takePendingReport();
