@@ -180,6 +180,24 @@ TEST_F(Ads, FreeCoinsUpToTheDailyLimitAndBackOnTheNextLocalDay) {
   EXPECT_EQ(viewed(), 1);
 }
 
+TEST_F(Ads, TheOfferStandsAsItShouldWhenTheShopOpensAgain) {
+  ads().answerDelay = 1.5;  // the ad arrives after the player left the shop
+  ASSERT_TRUE(engine.loadSceneNow("MainMenu", LoadMode::Single));
+  frames(2);
+  click("Canvas/ShopButton");
+  seconds(0.5f);
+  Entity* store = in("MainMenu", "Canvas/Store");
+  ASSERT_NE(store, nullptr);
+  store->setActive(false);  // left at once
+  seconds(4);
+  ASSERT_TRUE(ads().isReady()) << "loaded while the shop was closed";
+  store->setActive(true);
+  frames(2);
+  EXPECT_TRUE(offered());
+  Entity* watch = in("MainMenu", "Canvas/Store/FreeCoins/Watch");
+  EXPECT_GT(watch->getComponent<FadeGroup>()->alpha, 0.99f) << "shown, not only pressable";
+}
+
 TEST_F(Ads, ANewDayAtTheNextStartResetsTheCountEvenWithinADay) {
   clock.set(fromDateTime({2025, 6, 3, 23, 50, 0}));
   OpenMenu();

@@ -167,6 +167,7 @@ bool FreeRewardWithAdController::limitReached() {
 }
 
 void FreeRewardWithAdController::onStart() {
+  started_ = true;
   resetIfNewDay();
   if (Label* l = amountText.get()) l->text = localization(engine()).format("ADS_FREE_COINS_AMOUNT", product ? product->Amount() : 0);
   if (FadeGroup* g = availableInGroup.get()) g->alpha = 0;
@@ -241,7 +242,14 @@ void FreeRewardWithAdController::LoadRewardedAd() {
 }
 
 void FreeRewardWithAdController::fadeTo(FadeGroup* g, float alpha) {
-  if (g) startRoutine(fadeGroup(Handle<FadeGroup>(g), alpha, kFade));
+  if (!g) return;
+  // A closed shop fades nothing: the offer is shown as it stands when the shop opens again.
+  if (isActiveAndEnabled()) startRoutine(fadeGroup(Handle<FadeGroup>(g), alpha, kFade));
+  else g->alpha = alpha;
+}
+
+void FreeRewardWithAdController::onEnable() {
+  if (started_) LoadRewardedAds();
 }
 
 void FreeRewardWithAdController::showButton(bool on) {

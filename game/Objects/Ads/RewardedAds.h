@@ -95,6 +95,7 @@ class FreeRewardWithAdController : public Component {
 
  protected:
   void onStart() override;
+  void onEnable() override;
   void update() override;
 
  private:
@@ -106,6 +107,7 @@ class FreeRewardWithAdController : public Component {
   void showNotAvailable();
   Routine rewardPlayer();
   void fadeTo(FadeGroup* g, float alpha);
+  bool started_ = false;
   bool waitingForAd_ = false;
   bool notAvailable_ = false;
   int64_t lastShownSecond_ = -1;
