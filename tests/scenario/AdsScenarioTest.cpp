@@ -128,8 +128,9 @@ TEST_F(Ads, OnlyAFinishedAdRevivesTheRound) {
     click("Canvas/Panel/Buttons/Revive");
     if (c.way == Way::FailToShow) {
       EXPECT_FALSE(watchAd()) << "nothing came on screen";
+    } else {
+      EXPECT_TRUE(watchAd(c.way == Way::Finish));
     }
-    else EXPECT_TRUE(watchAd(c.way == Way::Finish));
     seconds(1);
     EXPECT_EQ(state() == GameState::Planning, c.revived);
     EXPECT_EQ(engine.sceneByName("GameOver").valid(), !c.revived);
