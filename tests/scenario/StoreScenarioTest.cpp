@@ -41,6 +41,7 @@
 #include "game/Objects/Store/SkinCarousel.h"
 #include "game/Objects/Store/SpecialOffers.h"
 #include "game/Objects/Store/StoreFront.h"
+#include "game/Objects/Store/StoreTiles.h"
 #include "tests/SourceTree.h"
 
 namespace dl::test {
@@ -498,6 +499,16 @@ TEST_F(Store, PagesWrapAndAQuickSecondPressIsIgnored) {
   g.until([&] { return !pager->isLoading; });
   EXPECT_EQ(pager->currentlySelected, 2);
   EXPECT_NE(g.at("Canvas/Store/Content/Packs/Pager/BundlePage/Blocks/Starter"), nullptr);
+  // A product of three items gets the body for several, each item's amount under its icon; one of a
+  // single item the single body.
+  auto* several = g.at("Canvas/Store/Content/Packs/Pager/BundlePage/Blocks/Starter/Body")->getComponentInChildren<StoreMultipleFolderFiller>();
+  ASSERT_NE(several, nullptr);
+  std::vector<std::string> amounts;
+  for (auto& h : several->amountTexts) amounts.push_back(h.get() ? h.get()->text : "?");
+  EXPECT_EQ(amounts, (std::vector<std::string>{"x2000", "x30", "x1"}));
+  auto* single = g.engine.findByPath(std::string(kTiles) + "BitsSmall/Body")->getComponentInChildren<StoreSingleFolderFiller>(true);
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(single->amountText.get()->text, "x500");
   EXPECT_EQ(g.at("Canvas/Store/Content/Packs/Pager/BitsPage"), nullptr);
   g.tap("Canvas/Store/Content/Packs/Next");
   g.until([&] { return !pager->isLoading; });
