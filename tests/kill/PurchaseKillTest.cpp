@@ -155,6 +155,14 @@ int runChild(const fs::path& dir, uint32_t seed, long killAfterMicros) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
 }
 
+// Sanitized builds boot and play several times slower: the kill moments stretch with them, or every
+// run would die before its first payment.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kSlowdown = 5;
+#else
+constexpr long kSlowdown = 1;
+#endif
+
 TEST(PurchaseKill, NothingPaidForIsLostAndNothingIsGrantedTwice) {
   const char* env = std::getenv("DL_KILL_POINTS");
   const int points = env && std::atoi(env) > 0 ? std::atoi(env) : 12;
@@ -166,7 +174,7 @@ TEST(PurchaseKill, NothingPaidForIsLostAndNothingIsGrantedTwice) {
   for (int i = 0; i < points; ++i) {
     const uint32_t seed = seeds();
     // The boot takes part of it: kills land anywhere from the start-up to several purchases in.
-    const long micros = 60000 + long(seeds() % 700000);
+    const long micros = (60000 + long(seeds() % 700000)) * kSlowdown;
     const int r = runChild(dir, seed, micros);
     ASSERT_TRUE(r == -SIGKILL || r == 0) << "run " << i << " ended with " << r;
     if (r == -SIGKILL) ++killed;

@@ -18,6 +18,10 @@
 
 namespace dl::autoplay {
 
+namespace {
+constexpr const char* kTutorialScene = "Tutorial";
+}  // namespace
+
 bool Autoplayer::playTutorial(Engine& engine) {
   if (phase_ != Phase::Idle || clock_ < nextTutorialTap_) return false;
   if (engine.sceneByName(kFadeScene).valid()) return false;  // the cover of a scene change takes no taps
@@ -35,6 +39,8 @@ bool Autoplayer::playTutorial(Engine& engine) {
   // The undo lesson: one dash drawn, then taken back. Without a dash there is nothing to take back
   // (and no lesson to look for: the scene walk is most of a planning frame's cost).
   if (planner_->stepPositions.empty()) return false;
+  // Only the tutorial world teaches it: every other round skips the scene walk.
+  if (!engine.sceneByName(kTutorialScene).valid()) return false;
   for (ControlsTutorial* c : engine.findComponents<ControlsTutorial>()) {
     EventListener* undo = c->OnUndo.get();
     if (!undo || !undo->isActiveAndEnabled()) continue;
