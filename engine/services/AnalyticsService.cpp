@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/services/ServiceStore.h"
 #include "engine/platform/Clock.h"
 #include "engine/services/HttpClient.h"
 
@@ -21,38 +22,11 @@ bool exec(sqlite3* db, const char* sql) {
 }
 
 sqlite3* openQueue(const fs::path& dir) {
-  sqlite3* db = nullptr;
-  std::string where = ":memory:";
-  if (!dir.empty()) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    where = (dir / "analytics.db").string();
-  }
-  if (sqlite3_open(where.c_str(), &db) != SQLITE_OK ||
-      sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, body TEXT NOT NULL)",
-                   nullptr, nullptr, nullptr) != SQLITE_OK) {
-    // A damaged queue loses only analytics: move it aside and start again.
-    log::error("The analytics queue {} cannot be used ({}); starting a new one", where, db ? sqlite3_errmsg(db) : "no memory");
-    if (db) sqlite3_close(db);
-    db = nullptr;
-    if (where != ":memory:") {
-      std::error_code ec;
-      fs::rename(where, where + ".damaged", ec);
-      if (sqlite3_open(where.c_str(), &db) != SQLITE_OK) {
-        if (db) sqlite3_close(db);
-        db = nullptr;
-        sqlite3_open(":memory:", &db);
-      }
-    } else {
-      sqlite3_open(":memory:", &db);
-    }
-    if (db) sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, body TEXT NOT NULL)",
-                         nullptr, nullptr, nullptr);
-  }
-  if (db) {
-    sqlite3_busy_timeout(db, 200);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-  }
+  // A damaged queue loses only analytics.
+  sqlite3* db = openServiceStore(dir, "analytics.db",
+                                 "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, body TEXT NOT NULL)",
+                                 "analytics queue");
+  if (db) sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   return db;
 }
 }  // namespace

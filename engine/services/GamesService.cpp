@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/services/ServiceStore.h"
 
 namespace dl {
 
@@ -149,31 +150,7 @@ bool LocalGamesService::exec(const char* sql) const {
 }
 
 void LocalGamesService::open() {
-  std::string where = ":memory:";
-  if (!dataDir_.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir_, ec);
-    where = (dataDir_ / "games.db").string();
-  }
-  if (sqlite3_open(where.c_str(), &db_) != SQLITE_OK || !exec(kSchema)) {
-    // A damaged store: set it aside and start a fresh one, as the other local services do.
-    log::error("The games service's store {} cannot be used ({}); starting a new one", where,
-               db_ ? sqlite3_errmsg(db_) : "no memory");
-    if (db_) sqlite3_close(db_);
-    db_ = nullptr;
-    if (where != ":memory:") {
-      std::error_code ec;
-      std::filesystem::rename(where, where + ".damaged", ec);
-      if (sqlite3_open(where.c_str(), &db_) != SQLITE_OK) {
-        if (db_) sqlite3_close(db_);
-        db_ = nullptr;
-        sqlite3_open(":memory:", &db_);
-      }
-    } else {
-      sqlite3_open(":memory:", &db_);
-    }
-    exec(kSchema);
-  }
+  db_ = openServiceStore(dataDir_, "games.db", kSchema, "games service's store");
 }
 
 void LocalGamesService::post(std::function<void()> fn) {

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/services/ServiceStore.h"
 
 namespace dl {
 namespace fs = std::filesystem;
@@ -15,33 +16,7 @@ const char* kSchema =
     "CREATE TABLE IF NOT EXISTS delivered (key INTEGER PRIMARY KEY, title TEXT NOT NULL, body TEXT NOT NULL, fire_at INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS device (name TEXT PRIMARY KEY, value TEXT NOT NULL);";
 
-sqlite3* openStore(const fs::path& dir) {
-  std::string where = ":memory:";
-  if (!dir.empty()) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    where = (dir / "notifications.db").string();
-  }
-  sqlite3* db = nullptr;
-  if (sqlite3_open(where.c_str(), &db) == SQLITE_OK && sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK) {
-    sqlite3_busy_timeout(db, 200);
-    return db;
-  }
-  // Only scheduled reminders are lost: the damaged file is kept aside and a new one started.
-  log::error("The notification store {} cannot be used ({}); starting a new one", where, db ? sqlite3_errmsg(db) : "no memory");
-  if (db) sqlite3_close(db);
-  db = nullptr;
-  if (where != ":memory:") {
-    std::error_code ec;
-    fs::rename(where, where + ".damaged", ec);
-    if (sqlite3_open(where.c_str(), &db) == SQLITE_OK && sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK) return db;
-    if (db) sqlite3_close(db);
-    db = nullptr;
-  }
-  if (sqlite3_open(":memory:", &db) == SQLITE_OK && sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK) return db;
-  if (db) sqlite3_close(db);
-  return nullptr;
-}
+sqlite3* openStore(const fs::path& dir) { return openServiceStore(dir, "notifications.db", kSchema, "notification store"); }
 
 std::vector<LocalNotification> readRows(sqlite3* db, const char* sql) {
   std::vector<LocalNotification> out;

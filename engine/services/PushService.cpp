@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/services/ServiceStore.h"
 
 namespace dl {
 namespace fs = std::filesystem;
@@ -17,32 +18,7 @@ const char* kSchema =
     "CREATE TABLE IF NOT EXISTS inbox (id INTEGER PRIMARY KEY AUTOINCREMENT, sender TEXT NOT NULL, topic TEXT NOT NULL,"
     " title TEXT NOT NULL, body TEXT NOT NULL);";
 
-sqlite3* openStore(const fs::path& dir) {
-  std::string where = ":memory:";
-  if (!dir.empty()) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    where = (dir / "push.db").string();
-  }
-  sqlite3* db = nullptr;
-  if (sqlite3_open(where.c_str(), &db) == SQLITE_OK && sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK) {
-    sqlite3_busy_timeout(db, 200);
-    return db;
-  }
-  log::error("The push messaging store {} cannot be used ({}); starting a new one", where, db ? sqlite3_errmsg(db) : "no memory");
-  if (db) sqlite3_close(db);
-  db = nullptr;
-  if (where != ":memory:") {
-    std::error_code ec;
-    fs::rename(where, where + ".damaged", ec);
-    if (sqlite3_open(where.c_str(), &db) == SQLITE_OK && sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK) return db;
-    if (db) sqlite3_close(db);
-    db = nullptr;
-  }
-  if (sqlite3_open(":memory:", &db) == SQLITE_OK && sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK) return db;
-  if (db) sqlite3_close(db);
-  return nullptr;
-}
+sqlite3* openStore(const fs::path& dir) { return openServiceStore(dir, "push.db", kSchema, "push messaging store"); }
 
 // Runs `sql` with text parameters bound in order; false (logged) on failure.
 bool run(sqlite3* db, const char* sql, const std::vector<std::string>& args) {
